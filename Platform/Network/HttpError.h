@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace Network {
+
+// The codes that callers pass on to their own error values.
+enum class HttpErrorCode : int {
+    ConnectionFailure = 1,
+    RequestTimedOut = 2,
+    Authentication = 3,
+    RequestCancelled = 4,
+    UnableToCreateRequest = 5,
+    InternalErrorWhileBuildingRequest = 6,
+    InternalErrorWhileApplyingCredentials = 7,
+    TooMuchRedirection = 9,
+};
+
+struct HttpError final {
+    int code = 0;
+    std::string description;
+
+    static HttpError connectionFailure();
+    static HttpError sslFailure();
+    static HttpError timedOut();
+    static HttpError authenticationNeeded();
+    static HttpError cancelled();
+    static HttpError badUrl();
+    static HttpError tooManyRedirects();
+
+    friend bool operator==(const HttpError&, const HttpError&) = default;
+};
+
+} // namespace Network
