@@ -1,0 +1,161 @@
+#include "TransmissionServerSettings.h"
+
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/KeyedUnarchiver.h"
+#include "Foundation/SystemLog.h"
+#include "Security/CredentialStore.h"
+
+using Foundation::Value;
+
+namespace {
+
+constexpr std::string_view pwdField = "pwd";
+constexpr std::string_view sslPwdField = "sslPwd";
+
+bool isEmptyText(const Value& value)
+{
+    return value.isText() && value.textView().empty();
+}
+
+// Only texts are written; anything else under a key is left absent.
+Value decodeText(Foundation::KeyedUnarchiver& coder, std::string_view key)
+{
+    Value value = coder.decodeObject(key);
+    if (value.isAbsent() || value.isText())
+        return value;
+    Foundation::SystemLog::write("TransmissionServerSettings: " + std::string(key) + " is not a text; left absent.");
+    return Value();
+}
+
+} // namespace
+
+TransmissionServerSettings::TransmissionServerSettings()
+    : m_storeIdentifier(Security::CredentialStore::newIdentifier())
+{
+}
+
+void TransmissionServerSettings::clearSettings()
+{
+    m_name = m_ip = m_port = m_user = m_pwd = m_rpc = m_sslUser = m_sslPwd = m_autoRefreshInterval = Value("");
+    m_sslEnabled = Value("0");
+}
+
+void TransmissionServerSettings::setDefaults()
+{
+    m_port = Value("9091");
+    m_rpc = Value("/transmission/rpc");
+    m_sslEnabled = Value("0");
+    m_autoRefreshInterval = Value("3");
+}
+
+bool TransmissionServerSettings::requiredFieldsEntered() const
+{
+    for (const Value* field : { &m_name, &m_ip, &m_port, &m_autoRefreshInterval, &m_rpc }) {
+        if (isEmptyText(*field))
+            return false;
+    }
+    return true;
+}
+
+bool TransmissionServerSettings::fieldIsRequired(int row)
+{
+    return row == 0 || row == 1 || row == 2 || row == 5 || row == 9;
+}
+
+bool TransmissionServerSettings::fieldSecureTextEntry(int row)
+{
+    return row == 4 || row == 8;
+}
+
+const Value& TransmissionServerSettings::valueForRow(int row) const
+{
+    static const Value absent;
+    switch (row) {
+    case 0: return m_name;
+    case 1: return m_ip;
+    case 2: return m_port;
+    case 3: return m_user;
+    case 4: return m_pwd;
+    case 5: return m_rpc;
+    case 7: return m_sslUser;
+    case 8: return m_sslPwd;
+    case 9: return m_autoRefreshInterval;
+    default: return absent;
+    }
+}
+
+void TransmissionServerSettings::encodeWithCoder(Foundation::KeyedArchiver& coder) const
+{
+    coder.encodeObject(kKeyTSSname, m_name);
+    coder.encodeObject(kKeyTSSip, m_ip);
+    coder.encodeObject(kKeyTSSport, m_port);
+    coder.encodeObject(kKeyTSSrpc, m_rpc);
+    coder.encodeObject(kKeyTSSuser, m_user);
+    filePassword(pwdField, m_pwd);
+    coder.encodeObject(kKeyTSSsslEnabled, m_sslEnabled);
+    coder.encodeObject(kKeyTSSsslUser, m_sslUser);
+    filePassword(sslPwdField, m_sslPwd);
+    coder.encodeObject(kKeyTSSari, m_autoRefreshInterval);
+    coder.encodeObject(kKeyTSSstoreID, Value(m_storeIdentifier));
+}
+
+std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::createWithCoder(
+    Foundation::KeyedUnarchiver& coder)
+{
+    auto record = std::make_shared<TransmissionServerSettings>();
+    if (const Value identifier = decodeText(coder, kKeyTSSstoreID); !identifier.textView().empty())
+        record->m_storeIdentifier = identifier.text();
+    record->m_name = decodeText(coder, kKeyTSSname);
+    record->m_ip = decodeText(coder, kKeyTSSip);
+    record->m_port = decodeText(coder, kKeyTSSport);
+    record->m_rpc = decodeText(coder, kKeyTSSrpc);
+    record->m_user = decodeText(coder, kKeyTSSuser);
+    record->m_pwd = record->decodePassword(coder, kKeyTSSpwd, pwdField);
+    record->m_sslEnabled = decodeText(coder, kKeyTSSsslEnabled);
+    record->m_sslUser = decodeText(coder, kKeyTSSsslUser);
+    record->m_sslPwd = record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField);
+    record->m_autoRefreshInterval = decodeText(coder, kKeyTSSari);
+    return record;
+}
+
+std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::copy() const
+{
+    auto copy = std::make_shared<TransmissionServerSettings>();
+    copy->m_name = m_name;
+    copy->m_ip = m_ip;
+    copy->m_port = m_port;
+    copy->m_rpc = m_rpc;
+    copy->m_user = m_user;
+    copy->m_pwd = m_pwd;
+    copy->m_sslEnabled = m_sslEnabled;
+    copy->m_sslUser = m_sslUser;
+    copy->m_sslPwd = m_sslPwd;
+    copy->m_autoRefreshInterval = m_autoRefreshInterval;
+    return copy;
+}
+
+std::string TransmissionServerSettings::passwordAccount(std::string_view field) const
+{
+    return m_storeIdentifier + "/" + std::string(field);
+}
+
+void TransmissionServerSettings::filePassword(std::string_view field, const Value& password) const
+{
+    Security::CredentialStore& store = Security::CredentialStore::current();
+    if (password.isAbsent())
+        store.remove(passwordAccount(field));
+    else
+        store.store(passwordAccount(field), password.text());
+}
+
+Value TransmissionServerSettings::decodePassword(
+    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const
+{
+    if (Value inArchive = decodeText(coder, key); !inArchive.isAbsent()) {
+        Security::CredentialStore::current().store(passwordAccount(field), inArchive.text());
+        return inArchive;
+    }
+    if (auto stored = Security::CredentialStore::current().find(passwordAccount(field)))
+        return Value(*stored);
+    return Value();
+}

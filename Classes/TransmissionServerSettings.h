@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Foundation/Coding.h"
+#include "Foundation/Value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Foundation {
+class KeyedArchiver;
+class KeyedUnarchiver;
+}
+
+inline constexpr std::string_view kKeyTSSname = "kKeyTSSname";
+inline constexpr std::string_view kKeyTSSip = "kKeyTSSip";
+inline constexpr std::string_view kKeyTSSport = "kKeyTSSport";
+inline constexpr std::string_view kKeyTSSrpc = "kKeyTSSrpc";
+inline constexpr std::string_view kKeyTSSuser = "kKeyTSSuser";
+inline constexpr std::string_view kKeyTSSpwd = "kKeyTSSpwd";
+inline constexpr std::string_view kKeyTSSsslEnabled = "kKeyTSSsslEnabled";
+inline constexpr std::string_view kKeyTSSsslUser = "kKeyTSSsslUser";
+inline constexpr std::string_view kKeyTSSsslPwd = "kKeyTSSsslPwd";
+inline constexpr std::string_view kKeyTSSari = "kKeyTSSari";
+// Our own key: the identifier the record's passwords are filed under in the credential store.
+// Readers that do not know it ignore it.
+inline constexpr std::string_view kKeyTSSstoreID = "kKeyTSSstoreID";
+
+// One saved server definition. Every property is a text or absent (an absent Value), and absent
+// is not the empty text.
+//
+// Passwords never reach the archive. Each record carries a store identifier (a UUID text, new for
+// every record made, kept in the archive under kKeyTSSstoreID); its passwords are filed in the
+// current credential store as "<identifier>/pwd" and "<identifier>/sslPwd". Archiving writes both
+// every time (an absent password removes the entry, the empty text is kept as empty), so a record
+// made to replace another one files its passwords under its own identifier. Reading takes the
+// passwords from an entry that still carries them in the clear (an older archive) and files them;
+// otherwise it finds them in the store, and leaves them absent when the store has none.
+class TransmissionServerSettings final : public Foundation::Coding {
+public:
+    static constexpr std::string_view className = "TransmissionServerSettings";
+
+    TransmissionServerSettings();
+
+    const Foundation::Value& name() const { return m_name; }
+    void setName(Foundation::Value name) { m_name = std::move(name); }
+    const Foundation::Value& ip() const { return m_ip; }
+    void setIp(Foundation::Value ip) { m_ip = std::move(ip); }
+    const Foundation::Value& port() const { return m_port; }
+    void setPort(Foundation::Value port) { m_port = std::move(port); }
+    const Foundation::Value& rpc() const { return m_rpc; }
+    void setRpc(Foundation::Value rpc) { m_rpc = std::move(rpc); }
+    const Foundation::Value& user() const { return m_user; }
+    void setUser(Foundation::Value user) { m_user = std::move(user); }
+    const Foundation::Value& pwd() const { return m_pwd; }
+    void setPwd(Foundation::Value pwd) { m_pwd = std::move(pwd); }
+    const Foundation::Value& sslEnabled() const { return m_sslEnabled; }
+    void setSslEnabled(Foundation::Value sslEnabled) { m_sslEnabled = std::move(sslEnabled); }
+    const Foundation::Value& sslUser() const { return m_sslUser; }
+    void setSslUser(Foundation::Value sslUser) { m_sslUser = std::move(sslUser); }
+    const Foundation::Value& sslPwd() const { return m_sslPwd; }
+    void setSslPwd(Foundation::Value sslPwd) { m_sslPwd = std::move(sslPwd); }
+    const Foundation::Value& autoRefreshInterval() const { return m_autoRefreshInterval; }
+    void setAutoRefreshInterval(Foundation::Value interval) { m_autoRefreshInterval = std::move(interval); }
+
+    void clearSettings();
+    void setDefaults();
+    bool requiredFieldsEntered() const;
+    static bool fieldIsRequired(int row);
+    static bool fieldSecureTextEntry(int row);
+    // The property of a form row; absent for row 6 (the switch) and rows outside 0 to 9.
+    const Foundation::Value& valueForRow(int row) const;
+
+    std::string_view archiveClassName() const override { return className; }
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
+    static std::shared_ptr<TransmissionServerSettings> createWithCoder(Foundation::KeyedUnarchiver& coder);
+    // copyWithZone: the ten properties, in a record with an identifier of its own.
+    std::shared_ptr<TransmissionServerSettings> copy() const;
+
+private:
+    std::string passwordAccount(std::string_view field) const;
+    void filePassword(std::string_view field, const Foundation::Value& password) const;
+    Foundation::Value decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const;
+
+    Foundation::Value m_name;
+    Foundation::Value m_ip;
+    Foundation::Value m_port;
+    Foundation::Value m_rpc;
+    Foundation::Value m_user;
+    Foundation::Value m_pwd;
+    Foundation::Value m_sslEnabled;
+    Foundation::Value m_sslUser;
+    Foundation::Value m_sslPwd;
+    Foundation::Value m_autoRefreshInterval;
+    std::string m_storeIdentifier;
+};
