@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -173,7 +174,7 @@ ScriptedResponse ScriptedHttpServer::responseFor(const ReceivedRequest& request)
     }
     if (m_responder)
         return m_responder(request);
-    return ScriptedResponse { 500, {}, "unscripted request", false, ScriptedResponse::Delivery::Immediately };
+    return ScriptedResponse { 500, {}, "unscripted request" };
 }
 
 void ScriptedHttpServer::answer(QTcpSocket* socket, const ScriptedResponse& response)
@@ -186,6 +187,21 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const ScriptedResponse& resp
         out += name + ": " + value + "\r\n";
     if (response.gzip)
         out += "Content-Encoding: gzip\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    socket->write(out);
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    if (response.trickleIntervalMs > 0) {
+        socket->write(out);
+        trickle(socket, body, response.trickleIntervalMs);
+        return;
+    }
+    socket->write(out + body);
+}
+
+void ScriptedHttpServer::trickle(QTcpSocket* socket, QByteArray rest, int intervalMs)
+{
+    if (rest.isEmpty() || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QTimer::singleShot(intervalMs, socket, [this, socket, rest, intervalMs] {
+        socket->write(rest.left(1));
+        trickle(socket, rest.mid(1), intervalMs);
+    });
 }

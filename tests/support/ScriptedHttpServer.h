@@ -26,6 +26,7 @@ struct ScriptedResponse {
     QByteArray body;
     bool gzip = false; // sends the body gzip-compressed with "Content-Encoding: gzip"
     Delivery delivery = Delivery::Immediately;
+    int trickleIntervalMs = 0; // above 0: the body goes out one byte per interval
 };
 
 struct ReceivedRequest {
@@ -75,6 +76,7 @@ private:
     void readFrom(Connection& connection);
     ScriptedResponse responseFor(const ReceivedRequest& request);
     void answer(QTcpSocket* socket, const ScriptedResponse& response);
+    void trickle(QTcpSocket* socket, QByteArray rest, int intervalMs);
 
     std::deque<ScriptedResponse> m_script;
     std::function<ScriptedResponse(const ReceivedRequest&)> m_responder;

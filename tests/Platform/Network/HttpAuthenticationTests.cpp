@@ -115,6 +115,16 @@ TEST_F(HttpAuthenticationTest, OwnPairIsTriedBeforeTheDelegateIsAsked)
     EXPECT_EQ(stale->responseStatusCode(), 200);
 }
 
+TEST_F(HttpAuthenticationTest, PairWrittenInTheUrlIsNeverSent)
+{
+    auto request = std::make_shared<BodyRequest>(
+        QStringLiteral("http://user:pwd@127.0.0.1:%1/rpc").arg(server.serverPort()).toStdString(), "");
+    run(request);
+    EXPECT_EQ(request->error(), HttpError::authenticationNeeded());
+    ASSERT_EQ(server.receivedRequests().size(), 1u);
+    EXPECT_FALSE(server.receivedRequests().front().hasHeader("Authorization"));
+}
+
 TEST_F(HttpAuthenticationTest, ChallengeWithoutADelegateFails)
 {
     queue->setDelegate(nullptr);

@@ -260,3 +260,20 @@ TEST_F(HttpRequestTest, RequestFailedByItsOwnerNeverReachesTheServer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HttpRequestTest, TimeOutCountsOnlySilence)
+{
+    // Six bytes 150 ms apart take far longer than the time-out, yet never fall silent for it.
+    ScriptedResponse slow = answer(200, "steady");
+    slow.trickleIntervalMs = 150;
+    server.enqueue(slow);
+    auto request = makeRequest();
+    request->setTimeOutSeconds(0.5);
+    run(request);
+    EXPECT_FALSE(request->error());
+    EXPECT_EQ(request->responseString(), "steady");
+}
+
+} // namespace
