@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -26,6 +27,57 @@ bool isText(plist_t node, std::string_view text)
     return std::string_view(characters, length) == text;
 }
 
+std::optional<std::uint64_t> xmlUid(plist_t node)
+{
+    if (plist_get_node_type(node) != PLIST_DICT || plist_dict_get_size(node) != 1)
+        return std::nullopt;
+    plist_t value = plist_dict_get_item(node, "CF$UID");
+    if (!value || plist_get_node_type(value) != PLIST_UINT)
+        return std::nullopt;
+    std::uint64_t reference = 0;
+    plist_get_uint_val(value, &reference);
+    return reference;
+}
+
+// XML property lists spell a UID as a dictionary holding only "CF$UID"; the UIDs of a keyed
+// archive lie a few levels deep, so deeper nodes are left alone.
+void convertXmlUids(plist_t node, int depth)
+{
+    if (depth > 8)
+        return;
+    if (plist_get_node_type(node) == PLIST_ARRAY) {
+        const std::uint32_t count = plist_array_get_size(node);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            plist_t element = plist_array_get_item(node, index);
+            if (const auto reference = xmlUid(element))
+                plist_array_set_item(node, plist_new_uid(*reference), index);
+            else
+                convertXmlUids(element, depth + 1);
+        }
+    } else if (plist_get_node_type(node) == PLIST_DICT) {
+        std::vector<std::string> keys;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iterator, &key, &value);
+            if (!key)
+                break;
+            keys.emplace_back(key);
+            std::free(key);
+        }
+        std::free(iterator);
+        for (const std::string& key : keys) {
+            plist_t value = plist_dict_get_item(node, key.c_str());
+            if (const auto reference = xmlUid(value))
+                plist_dict_set_item(node, key.c_str(), plist_new_uid(*reference));
+            else
+                convertXmlUids(value, depth + 1);
+        }
+    }
+}
+
 bool isListClass(const std::optional<std::string>& className)
 {
     return className == "NSArray" || className == "NSMutableArray";
@@ -41,6 +93,8 @@ ArchiveResult<KeyedUnarchiver> KeyedUnarchiver::fromData(std::string_view bytes)
     plist_from_memory(bytes.data(), std::uint32_t(bytes.size()), &root);
     if (!root)
         return corrupt("The data is not a property list.");
+    if (!plist_is_binary(bytes.data(), std::uint32_t(bytes.size())))
+        convertXmlUids(root, 0);
     KeyedUnarchiver unarchiver(root);
     if (plist_get_node_type(root) != PLIST_DICT)
         return corrupt("The property list is not a keyed archive.");

@@ -1,0 +1,281 @@
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/KeyedUnarchiver.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using Foundation::KeyedArchiver;
+using Foundation::KeyedUnarchiver;
+using Foundation::Value;
+
+namespace {
+
+// A small record kind that can hold records of its own, so that shared and cyclic references
+// between records can be written down.
+class TestNode final : public Foundation::Coding {
+public:
+    static constexpr std::string_view className = "TestNode";
+
+    std::string_view archiveClassName() const override { return className; }
+    void encodeWithCoder(KeyedArchiver& coder) const override
+    {
+        coder.encodeObject("name", name);
+        coder.encodeRecords("children", children);
+    }
+    static std::shared_ptr<TestNode> createWithCoder(KeyedUnarchiver& coder)
+    {
+        auto node = std::make_shared<TestNode>();
+        node->name = coder.decodeObject("name");
+        if (auto children = coder.decodeRecords<TestNode>("children"))
+            node->children = children.value();
+        return node;
+    }
+
+    Value name;
+    std::vector<std::shared_ptr<TestNode>> children;
+};
+
+std::shared_ptr<TestNode> node(std::string name)
+{
+    auto made = std::make_shared<TestNode>();
+    made->name = Value(name);
+    return made;
+}
+
+std::string archiveOf(const std::vector<std::shared_ptr<TestNode>>& nodes)
+{
+    KeyedArchiver archiver;
+    archiver.encodeRecords("root", nodes);
+    auto bytes = archiver.finishEncoding();
+    EXPECT_TRUE(bytes.ok());
+    return bytes ? bytes.value() : std::string();
+}
+
+// XML keyed archives, written the way the platform writes UIDs in XML.
+std::string uid(int reference)
+{
+    return "<dict><key>CF$UID</key><integer>" + std::to_string(reference) + "</integer></dict>";
+}
+
+std::string keyedArchiveXml(const std::string& top, const std::string& objects)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>$archiver</key><string>NSKeyedArchiver</string>"
+           "<key>$version</key><integer>100000</integer>"
+           "<key>$top</key><dict>" + top + "</dict>"
+           "<key>$objects</key><array><string>$null</string>" + objects + "</array></dict></plist>";
+}
+
+std::string classEntry(const std::string& name)
+{
+    return "<dict><key>$classname</key><string>" + name + "</string><key>$classes</key><array><string>"
+        + name + "</string><string>NSObject</string></array></dict>";
+}
+
+std::string listOf(const std::string& references, int classReference)
+{
+    return "<dict><key>NS.objects</key><array>" + references + "</array><key>$class</key>"
+        + uid(classReference) + "</dict>";
+}
+
+} // namespace
+
+TEST(KeyedArchiveTest, ValuesRoundTrip)
+{
+    const std::vector<std::pair<std::string, Value>> cases = {
+        { "text", Value("Serveur d'été 日本") },
+        { "empty text", Value("") },
+        { "integer", Value::integer(9091) },
+        { "negative integer", Value::integer(-42) },
+        { "large integer", Value::integer(std::numeric_limits<std::int64_t>::max()) },
+        { "real", Value::real(0.25) },
+        { "true", Value::boolean(true) },
+        { "false", Value::boolean(false) },
+        { "nested list", Value::list({ Value("a"), Value::integer(1), Value::list({ Value("b") }) }) },
+        { "empty list", Value::list() },
+    };
+    KeyedArchiver archiver;
+    for (const auto& [key, value] : cases)
+        archiver.encodeObject(key, value);
+    archiver.encodeObject("absent", Value());
+    auto bytes = archiver.finishEncoding();
+    ASSERT_TRUE(bytes.ok());
+    ASSERT_EQ(bytes.value().substr(0, 8), "bplist00");
+
+    auto unarchiver = KeyedUnarchiver::fromData(bytes.value());
+    ASSERT_TRUE(unarchiver.ok()) << unarchiver.error().localizedDescription();
+    for (const auto& [key, value] : cases) {
+        const Value decoded = unarchiver.value().decodeObject(key);
+        EXPECT_EQ(decoded, value) << key;
+        EXPECT_EQ(decoded.kind(), value.kind()) << key;
+    }
+    EXPECT_TRUE(unarchiver.value().containsValueForKey("absent"));
+    EXPECT_TRUE(unarchiver.value().decodeObject("absent").isAbsent());
+    EXPECT_FALSE(unarchiver.value().containsValueForKey("missing"));
+    EXPECT_TRUE(unarchiver.value().decodeObject("missing").isAbsent());
+    EXPECT_FALSE(unarchiver.value().error());
+}
+
+TEST(KeyedArchiveTest, ValuesThatNoArchiveHoldsFailTheEncoding)
+{
+    for (const Value& value : { Value::null(), Value::dictionary({ { "a", Value("b") } }), Value::date(0) }) {
+        KeyedArchiver archiver;
+        archiver.encodeObject("kept", Value("fine"));
+        archiver.encodeObject("odd", value);
+        const auto bytes = archiver.finishEncoding();
+        ASSERT_FALSE(bytes.ok());
+        EXPECT_EQ(bytes.error().code(), Foundation::archiveWriteInvalidError);
+    }
+}
+
+TEST(KeyedArchiveTest, RecordsKeepTheirOrderAndSharing)
+{
+    auto shared = node("shared");
+    auto parent = node("parent");
+    parent->children = { shared, node("only child") };
+    const std::string bytes = archiveOf({ parent, shared, node("last") });
+
+    auto unarchiver = KeyedUnarchiver::fromData(bytes);
+    ASSERT_TRUE(unarchiver.ok());
+    auto nodes = unarchiver.value().decodeRecords<TestNode>("root");
+    ASSERT_TRUE(nodes.ok()) << nodes.error().localizedDescription();
+    ASSERT_EQ(nodes.value().size(), 3u);
+    EXPECT_EQ(nodes.value()[0]->name, Value("parent"));
+    ASSERT_EQ(nodes.value()[0]->children.size(), 2u);
+    EXPECT_EQ(nodes.value()[0]->children[1]->name, Value("only child"));
+    EXPECT_EQ(nodes.value()[2]->name, Value("last"));
+    EXPECT_EQ(nodes.value()[0]->children[0], nodes.value()[1]) << "one object written once reads as one object";
+}
+
+TEST(KeyedArchiveTest, MissingListReadsAsEmpty)
+{
+    KeyedArchiver archiver;
+    archiver.encodeObject("other", Value("x"));
+    auto unarchiver = KeyedUnarchiver::fromData(archiver.finishEncoding().value());
+    ASSERT_TRUE(unarchiver.ok());
+    auto nodes = unarchiver.value().decodeRecords<TestNode>("root");
+    ASSERT_TRUE(nodes.ok());
+    EXPECT_TRUE(nodes.value().empty());
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+    const char* description;
+};
+
+class DamagedArchiveTest : public testing::TestWithParam<DamagedCase> { };
+
+TEST_P(DamagedArchiveTest, GivesAFailureValue)
+{
+    const DamagedCase& damaged = GetParam();
+    auto unarchiver = KeyedUnarchiver::fromData(damaged.bytes);
+    std::optional<Foundation::Error> failure;
+    if (!unarchiver.ok()) {
+        failure = unarchiver.error();
+    } else {
+        auto nodes = unarchiver.value().decodeRecords<TestNode>("root");
+        if (!nodes.ok())
+            failure = nodes.error();
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code(), Foundation::archiveReadCorruptError);
+    EXPECT_NE(failure->localizedDescription().find(damaged.description), std::string::npos)
+        << failure->localizedDescription();
+}
+
+const std::string goodArchive = archiveOf({ node("one"), node("two") });
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedArchiveTest,
+    testing::Values(
+        DamagedCase { "Truncated", goodArchive.substr(0, goodArchive.size() / 2), "not a property list" },
+        DamagedCase { "Empty", "", "not a property list" },
+        DamagedCase { "NotAPlist", "hello, this is no archive", "not a property list" },
+        DamagedCase { "PlainXmlPlist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>tssdata5</key><array/></dict></plist>",
+            "not a keyed archive" },
+        DamagedCase { "RootIsAList",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>",
+            "not a keyed archive" },
+        DamagedCase { "NoObjects",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>$archiver</key><string>NSKeyedArchiver"
+            "</string><key>$version</key><integer>100000</integer><key>$top</key><dict/></dict></plist>",
+            "lacks its top or its objects" },
+        DamagedCase { "ListIsAText", keyedArchiveXml("<key>root</key>" + uid(1), "<string>x</string>"),
+            "is not a list" },
+        DamagedCase { "RootIsNoReference", keyedArchiveXml("<key>root</key><string>x</string>", ""),
+            "not an object reference" },
+        DamagedCase { "EntryOfAnotherClass",
+            keyedArchiveXml("<key>root</key>" + uid(1),
+                listOf(uid(3), 2) + classEntry("NSArray") + "<dict><key>$class</key>" + uid(4) + "</dict>"
+                    + classEntry("OtherRecord")),
+            "An entry of class OtherRecord is not a TestNode" },
+        DamagedCase { "UidOutOfRange", keyedArchiveXml("<key>root</key>" + uid(1), listOf(uid(99), 2) + classEntry("NSArray")),
+            "out of range" },
+        DamagedCase { "RecordHoldsItsOwnList",
+            keyedArchiveXml("<key>root</key>" + uid(1),
+                listOf(uid(3), 2) + classEntry("NSArray")
+                    + "<dict><key>children</key>" + uid(1) + "<key>$class</key>" + uid(4) + "</dict>"
+                    + classEntry("TestNode")),
+            "contains itself" },
+        DamagedCase { "BadReferenceInsideARecord",
+            keyedArchiveXml("<key>root</key>" + uid(1),
+                listOf(uid(3), 2) + classEntry("NSArray")
+                    + "<dict><key>name</key>" + uid(50) + "<key>$class</key>" + uid(4) + "</dict>"
+                    + classEntry("TestNode")),
+            "out of range" }),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyedArchiveTest, ListContainingItselfIsACycle)
+{
+    const std::string bytes = keyedArchiveXml("<key>list</key>" + uid(1), listOf(uid(1), 2) + classEntry("NSArray"));
+    auto unarchiver = KeyedUnarchiver::fromData(bytes);
+    ASSERT_TRUE(unarchiver.ok());
+    EXPECT_TRUE(unarchiver.value().decodeObject("list").isAbsent());
+    ASSERT_TRUE(unarchiver.value().error());
+    EXPECT_NE(unarchiver.value().error()->localizedDescription().find("contains itself"), std::string::npos);
+}
+
+TEST(KeyedArchiveTest, DeepNestingFailsInsteadOfExhaustingTheStack)
+{
+    std::string objects;
+    const int depth = 10000;
+    for (int level = 1; level <= depth; ++level)
+        objects += listOf(level < depth ? uid(level + 1) : "", depth + 1);
+    const std::string bytes = keyedArchiveXml("<key>list</key>" + uid(1), objects + classEntry("NSArray"));
+    auto unarchiver = KeyedUnarchiver::fromData(bytes);
+    ASSERT_TRUE(unarchiver.ok());
+    EXPECT_TRUE(unarchiver.value().decodeObject("list").isAbsent());
+    EXPECT_TRUE(unarchiver.value().error());
+}
+
+TEST(KeyedArchiveTest, TruncatedAndMutatedBytesNeverCrash)
+{
+    auto parent = node("parent");
+    parent->children = { node("child"), node("Serveur d'été 日本") };
+    const std::string bytes = archiveOf({ parent, node("second") });
+
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(KeyedUnarchiver::fromData(bytes.substr(0, length)).ok()) << length;
+
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    int decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string mutated = bytes;
+        for (int flip = 0; flip < 1 + round % 4; ++flip)
+            mutated[position(random)] = char(byte(random));
+        auto unarchiver = KeyedUnarchiver::fromData(mutated);
+        if (!unarchiver.ok())
+            continue;
+        auto nodes = unarchiver.value().decodeRecords<TestNode>("root");
+        if (nodes.ok()) {
+            ++decoded;
+            for (const auto& each : nodes.value())
+                EXPECT_NE(each, nullptr);
+        }
+    }
+    EXPECT_GT(decoded, 0) << "some mutations only touch texts and still read";
+}
