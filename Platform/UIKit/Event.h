@@ -1,0 +1,41 @@
+#pragma once
+
+#include "UIKit/Geometry.h"
+
+#include <vector>
+
+namespace UIKit {
+
+class View;
+
+// One finger or the mouse pointer; a desktop mouse is one touch.
+class Touch final {
+public:
+    // `windowPoint` is in the coordinates of the top-level view the touch happened in.
+    Touch(const View* window, Point windowPoint)
+        : m_window(window)
+        , m_windowPoint(windowPoint)
+    {
+    }
+    // The location in `view`'s coordinates (its bounds); in the window's when `view` is none.
+    Point locationInView(const View* view) const;
+
+private:
+    const View* m_window;
+    Point m_windowPoint;
+};
+
+class Event final {
+public:
+    explicit Event(std::vector<Touch> touches)
+        : m_touches(std::move(touches))
+    {
+    }
+    const std::vector<Touch>& allTouches() const { return m_touches; }
+    const Touch& anyTouch() const { return m_touches.front(); }
+
+private:
+    std::vector<Touch> m_touches;
+};
+
+} // namespace UIKit

@@ -1,0 +1,62 @@
+#include "UIKit/Font.h"
+
+#include "Foundation/SystemLog.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <set>
+
+namespace UIKit {
+
+namespace {
+constexpr const char* kSystemFontName = ".SystemFont";
+constexpr const char* kBoldSystemFontName = ".SystemFont-Bold";
+constexpr const char* kFamily = "Liberation Sans";
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isKnown(const std::string& name)
+{
+    static const std::set<std::string> known { "Helvetica", "Helvetica-Bold", "HelveticaNeue",
+        "HelveticaNeue-Bold", "ArialMT", "Arial-BoldMT", kSystemFontName, kBoldSystemFontName };
+    return known.contains(name);
+}
+}
+
+Font Font::fontWithName(std::string name, double size)
+{
+    if (!isKnown(name))
+        Foundation::SystemLog::write("Font " + name + " is not known; drawn with " + kFamily);
+    Font font;
+    font.m_name = std::move(name);
+    font.m_size = size;
+    return font;
+}
+
+Font Font::systemFontOfSize(double size) { return fontWithName(kSystemFontName, size); }
+Font Font::boldSystemFontOfSize(double size) { return fontWithName(kBoldSystemFontName, size); }
+
+bool Font::isBold() const { return endsWith(m_name, "-Bold") || endsWith(m_name, "-BoldMT"); }
+
+QFont Font::toQFont() const
+{
+    QFont font(QString::fromLatin1(kFamily));
+    font.setPixelSize(std::max(1, int(std::lround(m_size))));
+    font.setBold(isBold());
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+double Font::lineHeight() const { return QFontMetricsF(toQFont()).height(); }
+
+double Font::widthOfText(const std::string& text) const
+{
+    return QFontMetricsF(toQFont()).horizontalAdvance(QString::fromUtf8(text));
+}
+
+} // namespace UIKit

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+class QFont;
+
+namespace UIKit {
+
+// A font by its platform name and size in points. "Helvetica", "HelveticaNeue", "ArialMT" and the
+// system font are drawn with Liberation Sans, their "-Bold"/"-BoldMT" faces and the bold system
+// font with Liberation Sans Bold: the same metrics. A point is one pixel.
+class Font final {
+public:
+    Font() = default;
+    static Font fontWithName(std::string name, double size);
+    static Font systemFontOfSize(double size);
+    static Font boldSystemFontOfSize(double size);
+
+    const std::string& fontName() const { return m_name; }
+    double pointSize() const { return m_size; }
+    bool isBold() const;
+    Font fontWithSize(double size) const { return fontWithName(m_name, size); }
+    // Line height of the face at this size.
+    double lineHeight() const;
+    // Width and height of one line of text.
+    double widthOfText(const std::string& text) const;
+
+    bool operator==(const Font&) const = default;
+
+    // Platform use.
+    QFont toQFont() const;
+
+private:
+    std::string m_name = "Helvetica";
+    double m_size = 17;
+};
+
+} // namespace UIKit

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace UIKit {
+
+enum class TextAlignment { Left, Center, Right };
+
+} // namespace UIKit

@@ -1,0 +1,39 @@
+#pragma once
+
+// Platform use only: the widget behind every view. Classes/ never include this header.
+
+#include <QWidget>
+
+namespace UIKit {
+
+class View;
+
+class ViewWidget final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewWidget(View* view);
+    ~ViewWidget() override;
+
+    View* view() const { return m_view; }
+    // The view is being destroyed: no more calls into it.
+    void detachView() { m_view = nullptr; }
+    void requestLayout();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool deliverPress(QMouseEvent* event);
+
+    View* m_view;
+    bool m_tracking = false;
+    bool m_layoutRequested = false;
+};
+
+} // namespace UIKit
