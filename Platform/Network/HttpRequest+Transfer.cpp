@@ -161,8 +161,8 @@ void HttpRequest::send(const QUrl& url)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     m_sentCredentials = credentialsToSend(url);
     if (m_sentCredentials) {
-        const QByteArray pair
-            = QByteArray::fromStdString(m_sentCredentials->username + ':' + m_sentCredentials->password);
+        const QByteArray pair = QByteArray::fromStdString(
+            m_sentCredentials->username + ':' + m_sentCredentials->password);
         request.setRawHeader("Authorization", "Basic " + pair.toBase64());
     }
     // The manager's own cookie and credential caches would carry state between requests that
@@ -180,9 +180,12 @@ void HttpRequest::send(const QUrl& url)
     m_reply = sendWith(*m_manager, request, m_requestMethod, m_postBody);
     QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { replyFinished(); });
     QObject::connect(m_reply, &QNetworkReply::sslErrors, m_reply, [this] { m_sslProblem = true; });
-    QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { restartTimeOut(); });
-    QObject::connect(m_reply, &QNetworkReply::uploadProgress, m_reply, [this] { restartTimeOut(); });
-    QObject::connect(m_reply, &QNetworkReply::downloadProgress, m_reply, [this] { restartTimeOut(); });
+    QObject::connect(
+        m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { restartTimeOut(); });
+    QObject::connect(
+        m_reply, &QNetworkReply::uploadProgress, m_reply, [this] { restartTimeOut(); });
+    QObject::connect(
+        m_reply, &QNetworkReply::downloadProgress, m_reply, [this] { restartTimeOut(); });
 
     if (!m_timeOutTimer) {
         m_timeOutTimer = std::make_unique<QTimer>();
@@ -197,7 +200,8 @@ void HttpRequest::send(const QUrl& url)
 
 void HttpRequest::restartTimeOut()
 {
-    m_timeOutTimer->start(std::chrono::milliseconds(static_cast<long long>(m_timeOutSeconds * 1000)));
+    m_timeOutTimer->start(
+        std::chrono::milliseconds(static_cast<long long>(m_timeOutSeconds * 1000)));
 }
 
 void HttpRequest::replyFinished()
@@ -205,7 +209,8 @@ void HttpRequest::replyFinished()
     const QNetworkReply::NetworkError error = m_reply->error();
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = m_reply->readAll();
-    const QByteArray contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const QByteArray contentType
+        = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     m_responseHeaders = headersOf(*m_reply);
     stopTransfer();
 

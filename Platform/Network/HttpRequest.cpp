@@ -12,9 +12,8 @@ namespace {
 
 bool sameHeaderName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string headerValue(const HttpHeaders& headers, std::string_view name)
@@ -63,8 +62,8 @@ std::string HttpRequest::requestHeader(std::string_view name) const
 
 void HttpRequest::addRequestHeader(const std::string& name, const std::string& value)
 {
-    const auto found = std::ranges::find_if(m_requestHeaders,
-        [&](const auto& header) { return sameHeaderName(header.first, name); });
+    const auto found = std::ranges::find_if(
+        m_requestHeaders, [&](const auto& header) { return sameHeaderName(header.first, name); });
     if (found != m_requestHeaders.end())
         found->second = value;
     else

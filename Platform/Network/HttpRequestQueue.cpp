@@ -76,8 +76,8 @@ void HttpRequestQueue::startWaitingRequests()
         return;
     // A request may end inside start(); requestEnded() then must not start more from inside.
     m_starting = true;
-    while (static_cast<int>(m_running.size()) < m_maxConcurrentOperationCount
-        && !m_waiting.empty()) {
+    while (
+        static_cast<int>(m_running.size()) < m_maxConcurrentOperationCount && !m_waiting.empty()) {
         std::shared_ptr<HttpRequest> request = std::move(m_waiting.front());
         m_waiting.pop_front();
         m_running.push_back(request);

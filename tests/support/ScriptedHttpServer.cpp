@@ -68,7 +68,8 @@ void ScriptedHttpServer::setTlsIdentity(const QSslCertificate& certificate, cons
 
 QString ScriptedHttpServer::url(const QString& path) const
 {
-    const QString scheme = m_certificate.isNull() ? QStringLiteral("http") : QStringLiteral("https");
+    const QString scheme
+        = m_certificate.isNull() ? QStringLiteral("http") : QStringLiteral("https");
     return QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(serverPort()).arg(path);
 }
 
@@ -77,7 +78,8 @@ void ScriptedHttpServer::enqueue(ScriptedResponse response)
     m_script.push_back(std::move(response));
 }
 
-void ScriptedHttpServer::setResponder(std::function<ScriptedResponse(const ReceivedRequest&)> responder)
+void ScriptedHttpServer::setResponder(
+    std::function<ScriptedResponse(const ReceivedRequest&)> responder)
 {
     m_responder = std::move(responder);
 }
@@ -140,7 +142,8 @@ void ScriptedHttpServer::readFrom(Connection& connection)
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                request.headers.append({ lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed() });
+                request.headers.append(
+                    { lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed() });
         }
         const qsizetype bodyLength = request.header("Content-Length").toLongLong();
         if (connection.buffer.size() < headerEnd + 4 + bodyLength)

@@ -20,7 +20,8 @@ protected:
     }
 
     int challengeStatus = 401;
-    QList<QPair<QByteArray, QByteArray>> challengeHeaders { { "WWW-Authenticate", "Basic realm=\"Transmission\"" } };
+    QList<QPair<QByteArray, QByteArray>> challengeHeaders { { "WWW-Authenticate",
+        "Basic realm=\"Transmission\"" } };
 };
 
 TEST_F(HttpAuthenticationTest, DelegateRetryWithTheRightPairSucceeds)
@@ -118,7 +119,8 @@ TEST_F(HttpAuthenticationTest, OwnPairIsTriedBeforeTheDelegateIsAsked)
 TEST_F(HttpAuthenticationTest, PairWrittenInTheUrlIsNeverSent)
 {
     auto request = std::make_shared<BodyRequest>(
-        QStringLiteral("http://user:pwd@127.0.0.1:%1/rpc").arg(server.serverPort()).toStdString(), "");
+        QStringLiteral("http://user:pwd@127.0.0.1:%1/rpc").arg(server.serverPort()).toStdString(),
+        "");
     run(request);
     EXPECT_EQ(request->error(), HttpError::authenticationNeeded());
     ASSERT_EQ(server.receivedRequests().size(), 1u);

@@ -33,7 +33,8 @@ TEST_F(HttpRequestQueueTest, RunsAtMostTheMaximumAtATime)
     for (const int maximum : { 4, 2 }) {
         delegate.events.clear();
         queue->setMaxConcurrentOperationCount(maximum);
-        server.setResponder([](const ReceivedRequest&) { return withDelivery(ScriptedResponse::Delivery::Held); });
+        server.setResponder(
+            [](const ReceivedRequest&) { return withDelivery(ScriptedResponse::Delivery::Held); });
         const size_t before = server.receivedRequests().size();
         for (int i = 0; i < 6; ++i)
             queue->addOperation(makeRequest());
@@ -47,9 +48,9 @@ TEST_F(HttpRequestQueueTest, RunsAtMostTheMaximumAtATime)
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.unansweredCount() > 0; }, 3000));
             EXPECT_LE(server.unansweredCount(), maximum);
             server.releaseHeldResponses();
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                return server.unansweredCount() > 0 || delegate.count(Kind::Finished) == 6;
-            }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return server.unansweredCount() > 0 || delegate.count(Kind::Finished) == 6; },
+                3000));
         }
         ASSERT_TRUE(delegate.waitForQueueFinished());
         EXPECT_EQ(server.receivedRequests().size() - before, 6u);
@@ -83,7 +84,8 @@ TEST_F(HttpRequestQueueTest, FirstFailureCancelsTheOthersWhenAsked)
         local->setDelegate(&recorder);
         local->setShouldCancelAllRequestsOnFailure(cancels);
         local->setMaxConcurrentOperationCount(2);
-        server.setResponder([](const ReceivedRequest&) { return withDelivery(ScriptedResponse::Delivery::Held); });
+        server.setResponder(
+            [](const ReceivedRequest&) { return withDelivery(ScriptedResponse::Delivery::Held); });
 
         auto running = makeRequest();
         local->addOperation(running);
@@ -97,7 +99,8 @@ TEST_F(HttpRequestQueueTest, FirstFailureCancelsTheOthersWhenAsked)
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.unansweredCount() == 2; }, 3000));
             server.releaseHeldResponses();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.count(Kind::QueueFinished) == 1; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return recorder.count(Kind::QueueFinished) == 1; }, 5000));
         QTest::qWait(100);
 
         ASSERT_EQ(recorder.events.size(), 4u);
@@ -157,7 +160,9 @@ TEST_F(HttpRequestQueueTest, QueueFinishedComesOnceAfterTheLastRequestOfARun)
     queue->go();
     ASSERT_TRUE(delegate.waitForQueueFinished());
     QTest::qWait(100);
-    EXPECT_EQ(kinds(), (std::vector { Kind::Finished, Kind::Finished, Kind::Finished, Kind::Finished, Kind::QueueFinished }));
+    EXPECT_EQ(kinds(),
+        (std::vector {
+            Kind::Finished, Kind::Finished, Kind::Finished, Kind::Finished, Kind::QueueFinished }));
 
     run(makeRequest());
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count(Kind::QueueFinished) == 2; }, 3000));

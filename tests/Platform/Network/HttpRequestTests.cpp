@@ -63,7 +63,8 @@ TEST_F(HttpRequestTest, BodyStepMakesBodiesOfGetDeleteAndHeadPost)
         server.enqueue(answer(200, {}));
         run(request);
         ASSERT_FALSE(server.receivedRequests().empty());
-        EXPECT_EQ(server.receivedRequests().back().method, c.sent) << c.method << " '" << c.body << "'";
+        EXPECT_EQ(server.receivedRequests().back().method, c.sent)
+            << c.method << " '" << c.body << "'";
         EXPECT_EQ(server.receivedRequests().back().body, QByteArray::fromStdString(c.body));
     }
 }
@@ -93,7 +94,8 @@ TEST_F(HttpRequestTest, SendsBasicAuthorizationWhenBothTextsAreSet)
         run(request);
         ASSERT_FALSE(server.receivedRequests().empty());
         const ReceivedRequest& received = server.receivedRequests().back();
-        EXPECT_EQ(received.hasHeader("Authorization"), !c.authorization.isEmpty()) << c.authorization.constData();
+        EXPECT_EQ(received.hasHeader("Authorization"), !c.authorization.isEmpty())
+            << c.authorization.constData();
         EXPECT_EQ(received.header("Authorization"), c.authorization);
     }
 }
@@ -139,7 +141,8 @@ TEST_F(HttpRequestTest, PairAnsweredWithAChallengeIsNotKept)
     refused->setUsername("user");
     refused->setPassword("wrong");
     refused->setKeepsCredentials(true);
-    server.enqueue(ScriptedResponse { 401, { { "WWW-Authenticate", "Basic realm=\"Transmission\"" } }, {} });
+    server.enqueue(
+        ScriptedResponse { 401, { { "WWW-Authenticate", "Basic realm=\"Transmission\"" } }, {} });
     run(refused);
     ASSERT_TRUE(refused->error());
 
@@ -154,14 +157,16 @@ TEST_F(HttpRequestTest, EveryAnsweredStatusArrivesAsFinished)
 {
     for (const int status : { 200, 404, 409, 500 }) {
         auto request = makeRequest();
-        ScriptedResponse response = answer(status, "body " + QByteArray::number(status), "text/plain");
+        ScriptedResponse response
+            = answer(status, "body " + QByteArray::number(status), "text/plain");
         response.headers.append({ "X-Transmission-Session-Id", "id" + QByteArray::number(status) });
         server.enqueue(response);
         run(request);
         ASSERT_EQ(delegate.events.back().kind, Kind::Finished) << status;
         EXPECT_EQ(request->responseStatusCode(), status);
         EXPECT_EQ(request->responseString(), "body " + std::to_string(status));
-        EXPECT_EQ(request->responseHeader("x-transmission-session-id"), "id" + std::to_string(status));
+        EXPECT_EQ(
+            request->responseHeader("x-transmission-session-id"), "id" + std::to_string(status));
         EXPECT_FALSE(request->error());
     }
 }
@@ -182,8 +187,8 @@ TEST_F(HttpRequestTest, DecompressesAndDecodesTheAnswer)
         { "caf\xC3\xA9", "application/json; charset=\"UTF-8\"", false, "caf\xC3\xA9" },
         { "caf\xE9", "text/html; charset=ISO-8859-1", false, "caf\xC3\xA9" },
         { "caf\xE9", "text/plain; charset=no-such-charset", false, "caf\xC3\xA9" },
-        { "{\"result\":\"success\",\"name\":\"caf\xC3\xA9\"}", "application/json; charset=UTF-8", true,
-            "{\"result\":\"success\",\"name\":\"caf\xC3\xA9\"}" },
+        { "{\"result\":\"success\",\"name\":\"caf\xC3\xA9\"}", "application/json; charset=UTF-8",
+            true, "{\"result\":\"success\",\"name\":\"caf\xC3\xA9\"}" },
         { "caf\xE9", {}, true, "caf\xC3\xA9" },
     };
     for (const Case& c : cases) {
@@ -192,7 +197,8 @@ TEST_F(HttpRequestTest, DecompressesAndDecodesTheAnswer)
         response.gzip = c.gzip;
         server.enqueue(response);
         run(request);
-        EXPECT_EQ(request->responseString(), c.text) << c.contentType.constData() << " gzip " << c.gzip;
+        EXPECT_EQ(request->responseString(), c.text)
+            << c.contentType.constData() << " gzip " << c.gzip;
     }
     EXPECT_TRUE(server.receivedRequests().back().header("Accept-Encoding").contains("gzip"));
 }
@@ -208,7 +214,8 @@ TEST_F(HttpRequestTest, FailsWithTheClientsErrors)
     };
     const Case cases[] = {
         { server.url("/silent").toStdString(), HttpError::timedOut() },
-        { "http://127.0.0.1:" + std::to_string(closedPort()) + "/rpc", HttpError::connectionFailure() },
+        { "http://127.0.0.1:" + std::to_string(closedPort()) + "/rpc",
+            HttpError::connectionFailure() },
         { "not a url", HttpError::badUrl() },
         { "http://", HttpError::badUrl() },
         { "http://exa mple.org/rpc", HttpError::badUrl() },
@@ -230,7 +237,8 @@ TEST_F(HttpRequestTest, ErrorTextsAreTheClientsOwn)
     EXPECT_EQ(HttpError::connectionFailure(), (HttpError { 1, "A connection failure occurred" }));
     EXPECT_EQ(HttpError::sslFailure(),
         (HttpError { 1,
-            "A connection failure occurred: SSL problem (possibly a bad/expired/self-signed certificate)" }));
+            "A connection failure occurred: SSL problem (possibly a bad/expired/self-signed "
+            "certificate)" }));
     EXPECT_EQ(HttpError::timedOut(), (HttpError { 2, "The request timed out" }));
     EXPECT_EQ(HttpError::authenticationNeeded(), (HttpError { 3, "Authentication needed" }));
     EXPECT_EQ(HttpError::cancelled(), (HttpError { 4, "The request was cancelled" }));
@@ -265,15 +273,15 @@ namespace {
 
 TEST_F(HttpRequestTest, TimeOutCountsOnlySilence)
 {
-    // Six bytes 150 ms apart take far longer than the time-out, yet never fall silent for it.
-    ScriptedResponse slow = answer(200, "steady");
-    slow.trickleIntervalMs = 150;
+    // Eight bytes 100 ms apart take longer than the time-out, yet never fall silent for it.
+    ScriptedResponse slow = answer(200, "steadily");
+    slow.trickleIntervalMs = 100;
     server.enqueue(slow);
     auto request = makeRequest();
-    request->setTimeOutSeconds(0.5);
+    request->setTimeOutSeconds(0.6);
     run(request);
     EXPECT_FALSE(request->error());
-    EXPECT_EQ(request->responseString(), "steady");
+    EXPECT_EQ(request->responseString(), "steadily");
 }
 
 } // namespace

@@ -16,7 +16,9 @@ protected:
     {
         ASSERT_TRUE(certificates->isValid());
         server.setTlsIdentity(certificates->server(), certificates->serverKey());
-        server.setResponder([](const ReceivedRequest&) { return ScriptedResponse { 200, {}, "secure" }; });
+        server.setResponder([](const ReceivedRequest&) {
+            return ScriptedResponse { 200, {}, "secure" };
+        });
         NetworkTest::SetUp();
     }
 

@@ -23,8 +23,8 @@ protected:
         queue->setDelegate(&delegate);
     }
 
-    std::shared_ptr<BodyRequest> makeRequest(const QString& path = QStringLiteral("/rpc"),
-        std::string body = {})
+    std::shared_ptr<BodyRequest> makeRequest(
+        const QString& path = QStringLiteral("/rpc"), std::string body = {})
     {
         return std::make_shared<BodyRequest>(server.url(path).toStdString(), std::move(body));
     }
@@ -55,7 +55,8 @@ protected:
 
     ScriptedHttpServer server;
     RecordingDelegate delegate;
-    std::unique_ptr<Network::HttpRequestQueue> queue = std::make_unique<Network::HttpRequestQueue>();
+    std::unique_ptr<Network::HttpRequestQueue> queue
+        = std::make_unique<Network::HttpRequestQueue>();
 };
 
 using Kind = RecordingDelegate::Kind;

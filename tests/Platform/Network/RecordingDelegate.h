@@ -40,7 +40,10 @@ class BodyRequest final : public Network::HttpRequest {
 public:
     BodyRequest(std::string url, std::string body);
 
-    void failWith(int code, std::string description) { setFailedWithError(code, std::move(description)); }
+    void failWith(int code, std::string description)
+    {
+        setFailedWithError(code, std::move(description));
+    }
     int buildCount() const { return m_buildCount; }
 
 protected:

@@ -17,7 +17,8 @@ QByteArray contents(const QString& path)
 TestCertificates::TestCertificates()
 {
     const QString ec = QStringLiteral("ec_paramgen_curve:prime256v1");
-    const auto path = [this](const char* name) { return m_folder.filePath(QString::fromLatin1(name)); };
+    const auto path
+        = [this](const char* name) { return m_folder.filePath(QString::fromLatin1(name)); };
     QFile extensions(path("server.ext"));
     if (!extensions.open(QIODevice::WriteOnly))
         return;
@@ -26,15 +27,14 @@ TestCertificates::TestCertificates()
     extensions.close();
 
     const bool made = openssl({ "req", "-x509", "-newkey", "ec", "-pkeyopt", ec, "-nodes",
-                          "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "1",
-                          "-subj", "/CN=Swarmlyte Test CA", "-addext",
-                          "basicConstraints=critical,CA:TRUE", "-addext",
-                          "keyUsage=critical,keyCertSign,cRLSign" })
+                          "-keyout", path("ca.key"), "-out", path("ca.crt"), "-days", "1", "-subj",
+                          "/CN=Swarmlyte Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                          "-addext", "keyUsage=critical,keyCertSign,cRLSign" })
         && openssl({ "req", "-newkey", "ec", "-pkeyopt", ec, "-nodes", "-keyout",
             path("server.key"), "-out", path("server.csr"), "-subj", "/CN=127.0.0.1" })
         && openssl({ "x509", "-req", "-in", path("server.csr"), "-CA", path("ca.crt"), "-CAkey",
-            path("ca.key"), "-CAcreateserial", "-out", path("server.crt"), "-days", "1",
-            "-extfile", path("server.ext") });
+            path("ca.key"), "-CAcreateserial", "-out", path("server.crt"), "-days", "1", "-extfile",
+            path("server.ext") });
     if (!made)
         return;
     m_authority = QSslCertificate(contents(path("ca.crt")));

@@ -10,7 +10,10 @@ class TestCertificates final {
 public:
     TestCertificates();
 
-    bool isValid() const { return !m_authority.isNull() && !m_server.isNull() && !m_serverKey.isNull(); }
+    bool isValid() const
+    {
+        return !m_authority.isNull() && !m_server.isNull() && !m_serverKey.isNull();
+    }
     const QSslCertificate& authority() const { return m_authority; }
     const QSslCertificate& server() const { return m_server; }
     const QSslKey& serverKey() const { return m_serverKey; }
