@@ -47,10 +47,14 @@ bool copyFile(const std::string& from, const std::string& to)
 
 std::string appendingPathComponent(std::string_view path, std::string_view component)
 {
+    if (component.starts_with('/'))
+        component.remove_prefix(1);
     std::string result(path);
+    if (component.empty())
+        return result;
     if (!result.empty() && result.back() != '/')
         result.push_back('/');
-    result.append(component.substr(component.starts_with('/') ? 1 : 0));
+    result.append(component);
     return result;
 }
 

@@ -7,7 +7,9 @@ namespace Foundation::Paths {
 
 std::string documentsDirectory()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Named here rather than by the application object, which tests and tools name otherwise.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Swarmlyte");
     QDir().mkpath(folder);
     return folder.toStdString();
 }

@@ -61,6 +61,14 @@ template <typename T> int threeWay(const T& left, const T& right)
     return left < right ? -1 : (right < left ? 1 : 0);
 }
 
+// Not-a-number sorts before every number and equals only itself, as exact decimals do.
+int compareReals(double left, double right)
+{
+    if (std::isnan(left) || std::isnan(right))
+        return int(std::isnan(right)) - int(std::isnan(left));
+    return threeWay(left, right);
+}
+
 } // namespace
 
 Value::Value(const char* text) : Value(std::string_view(text)) { }
@@ -529,7 +537,7 @@ int Value::compare(const Value& other) const
             return threeWay(m_integer, other.m_integer);
         if (m_kind != Kind::Real && other.m_kind != Kind::Real)
             return decimalValue().compare(other.decimalValue());
-        return threeWay(doubleValue(), other.doubleValue());
+        return compareReals(doubleValue(), other.doubleValue());
     }
     if ((isText() || isUrl()) && (other.isText() || other.isUrl())) {
         const int order = textView().compare(other.textView());
