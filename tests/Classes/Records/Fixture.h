@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Foundation/Decimal.h"
+#include "Foundation/FileManager.h"
+#include "Foundation/JsonReader.h"
+
+#include <string>
+#include <string_view>
+
+// A reply captured from the real daemon, as the JSON reader gives it.
+inline Foundation::Value capturedReply(const std::string& name)
+{
+    const auto text = Foundation::FileManager::readFile(std::string(SWARMLYTE_FIXTURES_DIR) + "/" + name);
+    return text ? Foundation::readJson(*text) : Foundation::Value();
+}
+
+// An exact decimal as the JSON reader gives a number written with a fraction.
+inline Foundation::Value decimal(std::string_view written)
+{
+    return Foundation::Value::decimal(Foundation::Decimal::fromText(written).value_or(Foundation::Decimal::notANumber()));
+}
