@@ -129,8 +129,9 @@ TEST_F(ServerSettingsArchiveTest, SeveralRecordsRoundTrip)
         SCOPED_TRACE(index);
         expectSameValues(*decoded[index], *records[index]);
     }
-    for (const char* password : { "pässwörd", "tls-ключ", "only-ssl" })
-        EXPECT_EQ(bytes.find(password), std::string::npos) << password;
+    // Non-ASCII texts are stored as UTF-16, so the key names and the ASCII password are looked for.
+    for (const char* absent : { "kKeyTSSpwd", "kKeyTSSsslPwd", "only-ssl" })
+        EXPECT_EQ(bytes.find(absent), std::string::npos) << absent;
 }
 
 TEST_F(ServerSettingsArchiveTest, PythonReadsOurArchive)

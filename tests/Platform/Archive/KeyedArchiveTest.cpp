@@ -79,6 +79,14 @@ std::string listOf(const std::string& references, int classReference)
         + uid(classReference) + "</dict>";
 }
 
+// A list under "root" holding one entry of `className` with the given members.
+std::string archiveWithOneEntry(const std::string& className, const std::string& members)
+{
+    return keyedArchiveXml("<key>root</key>" + uid(1),
+        listOf(uid(3), 2) + classEntry("NSArray") + "<dict>" + members + "<key>$class</key>" + uid(4) + "</dict>"
+            + classEntry(className));
+}
+
 } // namespace
 
 TEST(KeyedArchiveTest, ValuesRoundTrip)
@@ -114,6 +122,19 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
     EXPECT_TRUE(unarchiver.value().decodeObject("absent").isAbsent());
     EXPECT_FALSE(unarchiver.value().containsValueForKey("missing"));
     EXPECT_TRUE(unarchiver.value().decodeObject("missing").isAbsent());
+    EXPECT_FALSE(unarchiver.value().error());
+}
+
+TEST(KeyedArchiveTest, ReadsTheXmlForm)
+{
+    const std::string bytes = keyedArchiveXml("<key>greeting</key>" + uid(1) + "<key>count</key>" + uid(2)
+            + "<key>nothing</key>" + uid(0),
+        "<string>hello</string><integer>7</integer>");
+    auto unarchiver = KeyedUnarchiver::fromData(bytes);
+    ASSERT_TRUE(unarchiver.ok()) << unarchiver.error().localizedDescription();
+    EXPECT_EQ(unarchiver.value().decodeObject("greeting"), Value("hello"));
+    EXPECT_EQ(unarchiver.value().decodeObject("count"), Value::integer(7));
+    EXPECT_TRUE(unarchiver.value().decodeObject("nothing").isAbsent());
     EXPECT_FALSE(unarchiver.value().error());
 }
 
@@ -206,24 +227,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedArchiveTest,
             "is not a list" },
         DamagedCase { "RootIsNoReference", keyedArchiveXml("<key>root</key><string>x</string>", ""),
             "not an object reference" },
-        DamagedCase { "EntryOfAnotherClass",
-            keyedArchiveXml("<key>root</key>" + uid(1),
-                listOf(uid(3), 2) + classEntry("NSArray") + "<dict><key>$class</key>" + uid(4) + "</dict>"
-                    + classEntry("OtherRecord")),
+        DamagedCase { "EntryOfAnotherClass", archiveWithOneEntry("OtherRecord", ""),
             "An entry of class OtherRecord is not a TestNode" },
         DamagedCase { "UidOutOfRange", keyedArchiveXml("<key>root</key>" + uid(1), listOf(uid(99), 2) + classEntry("NSArray")),
             "out of range" },
-        DamagedCase { "RecordHoldsItsOwnList",
-            keyedArchiveXml("<key>root</key>" + uid(1),
-                listOf(uid(3), 2) + classEntry("NSArray")
-                    + "<dict><key>children</key>" + uid(1) + "<key>$class</key>" + uid(4) + "</dict>"
-                    + classEntry("TestNode")),
+        DamagedCase { "RecordHoldsItsOwnList", archiveWithOneEntry("TestNode", "<key>children</key>" + uid(1)),
             "contains itself" },
-        DamagedCase { "BadReferenceInsideARecord",
-            keyedArchiveXml("<key>root</key>" + uid(1),
-                listOf(uid(3), 2) + classEntry("NSArray")
-                    + "<dict><key>name</key>" + uid(50) + "<key>$class</key>" + uid(4) + "</dict>"
-                    + classEntry("TestNode")),
+        DamagedCase { "BadReferenceInsideARecord", archiveWithOneEntry("TestNode", "<key>name</key>" + uid(50)),
             "out of range" }),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
