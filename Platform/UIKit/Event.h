@@ -27,12 +27,13 @@ private:
 
 class Event final {
 public:
-    explicit Event(std::vector<Touch> touches)
+    explicit Event(std::vector<Touch> touches = {})
         : m_touches(std::move(touches))
     {
     }
     const std::vector<Touch>& allTouches() const { return m_touches; }
-    const Touch& anyTouch() const { return m_touches.front(); }
+    // None for an event that no touch caused (a switch set by a key, an action sent by code).
+    const Touch* anyTouch() const { return m_touches.empty() ? nullptr : &m_touches.front(); }
 
 private:
     std::vector<Touch> m_touches;

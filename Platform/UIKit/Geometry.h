@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <vector>
 
 namespace UIKit {
@@ -68,6 +69,13 @@ struct EdgeInsets {
     double bottom = 0;
     double right = 0;
     bool operator==(const EdgeInsets&) const = default;
+};
+
+// A stretch of text: `location` and `length` count bytes of its UTF-8 form.
+struct Range {
+    std::size_t location = 0;
+    std::size_t length = 0;
+    bool operator==(const Range&) const = default;
 };
 
 // A table position: section and row, or an empty path (length 0) that names no row.

@@ -3,6 +3,7 @@
 #include "UIKit/Image.h"
 
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -195,6 +196,17 @@ void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const
         gradient.setColorAt(std::clamp(locations[i], 0.0, 1.0), colors[i].toQColor());
     const QRectF area = m_painter.hasClipping() ? m_painter.clipBoundingRect() : QRectF(m_painter.window());
     m_painter.fillRect(area, gradient);
+}
+
+void GraphicsContext::drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center, double radius)
+{
+    QRadialGradient gradient(center.x, center.y, radius);
+    for (std::size_t i = 0; i < colors.size() && i < locations.size(); ++i)
+        gradient.setColorAt(std::clamp(locations[i], 0.0, 1.0), colors[i].toQColor());
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(gradient);
+    m_painter.drawEllipse(QPointF(center.x, center.y), radius, radius);
+    m_painter.setBrush(Qt::NoBrush);
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect) { m_painter.drawImage(toQRect(rect), image.qImage()); }

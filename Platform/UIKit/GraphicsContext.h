@@ -61,6 +61,8 @@ public:
     // A linear gradient through `colors` at `locations` (0 to 1) from `start` to `end`, filling the
     // current clip.
     void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start, Point end);
+    // A radial gradient from `center` (location 0) to `radius` (location 1), outside it clear.
+    void drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center, double radius);
     void drawImage(const Image& image, const Rect& rect);
     // One or more lines of text inside `rect`, cut with an ellipsis when it does not fit;
     // `lines` 0 means as many as fit. Vertically centred.

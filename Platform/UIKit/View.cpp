@@ -24,8 +24,17 @@ View::View(const Rect& frame)
     placeWidget();
 }
 
+namespace {
+View* firstResponder = nullptr;
+}
+
+View* View::currentFirstResponder() { return firstResponder; }
+void View::setCurrentFirstResponder(View* view) { firstResponder = view; }
+
 View::~View()
 {
+    if (firstResponder == this)
+        firstResponder = nullptr;
     m_widget->detachView();
     for (const auto& subview : m_subviews) {
         subview->m_superview = nullptr;
@@ -91,6 +100,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
     subview.applyVisibility();
     if (moved)
         subview.didMoveToSuperview();
+    didAddSubview(&subview);
 }
 
 void View::removeFromSuperview()
@@ -327,7 +337,7 @@ bool View::scrollWheel(double, double) { return false; }
 
 bool View::becomeFirstResponder() { return false; }
 bool View::resignFirstResponder() { return true; }
-bool View::isFirstResponder() const { return false; }
+bool View::isFirstResponder() const { return firstResponder == this; }
 
 bool View::endEditing(bool force)
 {
@@ -343,6 +353,7 @@ bool View::endEditing(bool force)
 void View::frameDidChange(const Rect&) { }
 void View::boundsOriginDidChange() { }
 void View::didMoveToSuperview() { }
+void View::didAddSubview(View*) { }
 
 Point Touch::locationInView(const View* view) const
 {

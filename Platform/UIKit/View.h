@@ -106,6 +106,8 @@ public:
     virtual bool isFirstResponder() const;
     // Makes whichever descendant is first responder resign it.
     bool endEditing(bool force);
+    // The one view of the process that has the keyboard focus, or none.
+    static View* currentFirstResponder();
 
     // Animates the changes made by `changes` to frames, alphas, bounds origins and the scroll views'
     // offsets and insets over `duration` seconds; `completion` is called from the event loop when
@@ -125,6 +127,10 @@ protected:
     virtual void boundsOriginDidChange();
     // Called when the view got a new parent or lost it.
     virtual void didMoveToSuperview();
+    // Called after a subview was added or moved within this view.
+    virtual void didAddSubview(View* subview);
+    // For views that take the focus: the new first responder (or none).
+    static void setCurrentFirstResponder(View* view);
     // The animatable properties. `applyAnimated` returns false when no animation is being
     // recorded, so the caller applies the value itself.
     enum class AnimatedProperty { Frame, Alpha, BoundsOrigin, ContentInset, ContentOffset };
