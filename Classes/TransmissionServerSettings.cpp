@@ -23,7 +23,8 @@ Value decodeText(Foundation::KeyedUnarchiver& coder, std::string_view key)
     Value value = coder.decodeObject(key);
     if (value.isAbsent() || value.isText())
         return value;
-    Foundation::SystemLog::write("TransmissionServerSettings: " + std::string(key) + " is not a text; left absent.");
+    Foundation::SystemLog::write(
+        "TransmissionServerSettings: " + std::string(key) + " is not a text; left absent.");
     return Value();
 }
 
@@ -36,7 +37,8 @@ TransmissionServerSettings::TransmissionServerSettings()
 
 void TransmissionServerSettings::clearSettings()
 {
-    m_name = m_ip = m_port = m_user = m_pwd = m_rpc = m_sslUser = m_sslPwd = m_autoRefreshInterval = Value("");
+    m_name = m_ip = m_port = m_user = m_pwd = m_rpc = m_sslUser = m_sslPwd = m_autoRefreshInterval
+        = Value("");
     m_sslEnabled = Value("0");
 }
 
@@ -71,16 +73,26 @@ const Value& TransmissionServerSettings::valueForRow(int row) const
 {
     static const Value absent;
     switch (row) {
-    case 0: return m_name;
-    case 1: return m_ip;
-    case 2: return m_port;
-    case 3: return m_user;
-    case 4: return m_pwd;
-    case 5: return m_rpc;
-    case 7: return m_sslUser;
-    case 8: return m_sslPwd;
-    case 9: return m_autoRefreshInterval;
-    default: return absent;
+    case 0:
+        return m_name;
+    case 1:
+        return m_ip;
+    case 2:
+        return m_port;
+    case 3:
+        return m_user;
+    case 4:
+        return m_pwd;
+    case 5:
+        return m_rpc;
+    case 7:
+        return m_sslUser;
+    case 8:
+        return m_sslPwd;
+    case 9:
+        return m_autoRefreshInterval;
+    default:
+        return absent;
     }
 }
 

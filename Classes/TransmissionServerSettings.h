@@ -61,7 +61,10 @@ public:
     const Foundation::Value& sslPwd() const { return m_sslPwd; }
     void setSslPwd(Foundation::Value sslPwd) { m_sslPwd = std::move(sslPwd); }
     const Foundation::Value& autoRefreshInterval() const { return m_autoRefreshInterval; }
-    void setAutoRefreshInterval(Foundation::Value interval) { m_autoRefreshInterval = std::move(interval); }
+    void setAutoRefreshInterval(Foundation::Value interval)
+    {
+        m_autoRefreshInterval = std::move(interval);
+    }
 
     void clearSettings();
     void setDefaults();
@@ -73,14 +76,16 @@ public:
 
     std::string_view archiveClassName() const override { return className; }
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
-    static std::shared_ptr<TransmissionServerSettings> createWithCoder(Foundation::KeyedUnarchiver& coder);
+    static std::shared_ptr<TransmissionServerSettings> createWithCoder(
+        Foundation::KeyedUnarchiver& coder);
     // copyWithZone: the ten properties, in a record with an identifier of its own.
     std::shared_ptr<TransmissionServerSettings> copy() const;
 
 private:
     std::string passwordAccount(std::string_view field) const;
     void filePassword(std::string_view field, const Foundation::Value& password) const;
-    Foundation::Value decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const;
+    Foundation::Value decodePassword(
+        Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const;
 
     Foundation::Value m_name;
     Foundation::Value m_ip;

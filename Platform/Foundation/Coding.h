@@ -13,7 +13,8 @@ class KeyedArchiver;
 
 // An object that a keyed archive holds under its class name: it writes its own keys. A class that
 // can also be read back provides `static constexpr std::string_view className` and
-// `static std::shared_ptr<T> createWithCoder(KeyedUnarchiver&)` (see KeyedUnarchiver::decodeRecords).
+// `static std::shared_ptr<T> createWithCoder(KeyedUnarchiver&)` (see
+// KeyedUnarchiver::decodeRecords).
 class Coding {
 public:
     virtual ~Coding() = default;
@@ -22,11 +23,16 @@ public:
 };
 
 // The outcome of writing or reading an archive: the result, or why there is none.
-template <class T>
-class ArchiveResult final {
+template <class T> class ArchiveResult final {
 public:
-    ArchiveResult(T value) : m_outcome(std::move(value)) { }
-    ArchiveResult(Error error) : m_outcome(std::move(error)) { }
+    ArchiveResult(T value)
+        : m_outcome(std::move(value))
+    {
+    }
+    ArchiveResult(Error error)
+        : m_outcome(std::move(error))
+    {
+    }
 
     bool ok() const { return m_outcome.index() == 0; }
     explicit operator bool() const { return ok(); }

@@ -32,7 +32,8 @@ void KeyedArchiver::encodeObject(std::string_view key, const Value& value)
     setReference(m_current, key, referenceForValue(value));
 }
 
-void KeyedArchiver::encodeCodingList(std::string_view key, const std::vector<const Coding*>& records)
+void KeyedArchiver::encodeCodingList(
+    std::string_view key, const std::vector<const Coding*>& records)
 {
     plist_t list = plist_new_dict();
     const std::uint64_t listReference = appendObject(list);
@@ -86,8 +87,8 @@ std::uint64_t KeyedArchiver::referenceForValue(const Value& value)
     }
     default:
         if (!m_error)
-            m_error = Error::withDescription(std::string(archiveErrorDomain), archiveWriteInvalidError,
-                "Only texts, numbers and lists of them can be archived.");
+            m_error = Error::withDescription(std::string(archiveErrorDomain),
+                archiveWriteInvalidError, "Only texts, numbers and lists of them can be archived.");
         return nullReference;
     }
 }

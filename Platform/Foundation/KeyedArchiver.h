@@ -48,7 +48,8 @@ private:
     void encodeCodingList(std::string_view key, const std::vector<const Coding*>& records);
     std::uint64_t referenceForValue(const Value& value);
     std::uint64_t referenceForRecord(const Coding* record);
-    std::uint64_t referenceForClass(std::string_view className, const std::vector<std::string_view>& classes);
+    std::uint64_t referenceForClass(
+        std::string_view className, const std::vector<std::string_view>& classes);
     std::uint64_t appendObject(void* node);
     void setReference(void* dictionary, std::string_view key, std::uint64_t reference);
 

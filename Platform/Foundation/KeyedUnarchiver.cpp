@@ -15,7 +15,8 @@ constexpr std::size_t maximumDepth = 64;
 
 Error corrupt(const std::string& description)
 {
-    return Error::withDescription(std::string(archiveErrorDomain), archiveReadCorruptError, description);
+    return Error::withDescription(
+        std::string(archiveErrorDomain), archiveReadCorruptError, description);
 }
 
 bool isText(plist_t node, std::string_view text)
@@ -230,7 +231,8 @@ std::optional<std::uint64_t> KeyedUnarchiver::referenceForKey(std::string_view k
 void* KeyedUnarchiver::objectForReference(std::uint64_t reference)
 {
     if (reference >= plist_array_get_size(m_objects)) {
-        failWithDescription("The object reference " + std::to_string(reference) + " is out of range.");
+        failWithDescription(
+            "The object reference " + std::to_string(reference) + " is out of range.");
         return nullptr;
     }
     if (m_inProgress.contains(reference)) {
@@ -248,7 +250,9 @@ std::optional<std::string> KeyedUnarchiver::classNameOf(void* dictionary)
     std::uint64_t reference = 0;
     plist_get_uid_val(classNode, &reference);
     plist_t entry = objectForReference(reference);
-    plist_t name = entry && plist_get_node_type(entry) == PLIST_DICT ? plist_dict_get_item(entry, "$classname") : nullptr;
+    plist_t name = entry && plist_get_node_type(entry) == PLIST_DICT
+        ? plist_dict_get_item(entry, "$classname")
+        : nullptr;
     if (!name || plist_get_node_type(name) != PLIST_STRING)
         return std::nullopt;
     std::uint64_t length = 0;
@@ -302,12 +306,14 @@ Value KeyedUnarchiver::valueForReference(std::uint64_t reference)
     case PLIST_DICT:
         break;
     default:
-        failWithDescription("The object " + std::to_string(reference) + " is of a kind that cannot be read.");
+        failWithDescription(
+            "The object " + std::to_string(reference) + " is of a kind that cannot be read.");
         return Value();
     }
     plist_t references = listReferences(object);
     if (!references) {
-        failWithDescription("The object " + std::to_string(reference) + " is of an unexpected class.");
+        failWithDescription(
+            "The object " + std::to_string(reference) + " is of an unexpected class.");
         return Value();
     }
     if (!enter(reference))
@@ -331,8 +337,8 @@ std::shared_ptr<Coding> KeyedUnarchiver::recordForReference(
     plist_t object = reference == 0 ? nullptr : objectForReference(reference);
     if (m_error)
         return nullptr;
-    const std::optional<std::string> actual = object && plist_get_node_type(object) == PLIST_DICT
-        ? classNameOf(object) : std::nullopt;
+    const std::optional<std::string> actual
+        = object && plist_get_node_type(object) == PLIST_DICT ? classNameOf(object) : std::nullopt;
     if (actual != className) {
         failWithDescription("An entry of class " + actual.value_or("(none)") + " is not a "
             + std::string(className) + ".");

@@ -37,8 +37,10 @@ public:
     template <class T>
     ArchiveResult<std::vector<std::shared_ptr<T>>> decodeRecords(std::string_view key)
     {
-        auto codings = decodeCodingList(key, T::className,
-            [](KeyedUnarchiver& coder) -> std::shared_ptr<Coding> { return T::createWithCoder(coder); });
+        auto codings = decodeCodingList(
+            key, T::className, [](KeyedUnarchiver& coder) -> std::shared_ptr<Coding> {
+                return T::createWithCoder(coder);
+            });
         if (!codings)
             return codings.error();
         std::vector<std::shared_ptr<T>> records;
@@ -46,7 +48,8 @@ public:
         for (const std::shared_ptr<Coding>& coding : codings.value()) {
             auto record = std::dynamic_pointer_cast<T>(coding);
             if (!record)
-                return failWithDescription("A record of class " + std::string(T::className) + " was expected.");
+                return failWithDescription(
+                    "A record of class " + std::string(T::className) + " was expected.");
             records.push_back(std::move(record));
         }
         return records;
@@ -70,7 +73,8 @@ private:
     // Marks an object as being read, so that a reference back to it is seen as a cycle.
     bool enter(std::uint64_t reference);
     void leave(std::uint64_t reference);
-    std::shared_ptr<Coding> recordForReference(std::uint64_t reference, std::string_view className, Creator create);
+    std::shared_ptr<Coding> recordForReference(
+        std::uint64_t reference, std::string_view className, Creator create);
 
     void* m_root = nullptr;
     void* m_objects = nullptr;

@@ -6,9 +6,10 @@
 namespace Security {
 
 // The desktop's keychain (Secret Service through QtKeychain), service "Swarmlyte". Each call waits
-// for its job in a local event loop, at most about 3 s, since a bus without a keyring never answers.
-// The first failure (no keychain, refusal, time-out) is logged once, without any secret; from then
-// on, for the rest of the run, secrets are kept in memory only and the keychain is not asked again.
+// for its job in a local event loop, at most about 3 s, since a bus without a keyring never
+// answers. The first failure (no keychain, refusal, time-out) is logged once, without any secret;
+// from then on, for the rest of the run, secrets are kept in memory only and the keychain is not
+// asked again.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     static constexpr int jobTimeoutMilliseconds = 3000;

@@ -55,11 +55,13 @@ Record fullRecord(const std::string& name, const std::string& pwd, const std::st
     return record;
 }
 
-void expectSameValues(const TransmissionServerSettings& actual, const TransmissionServerSettings& expected)
+void expectSameValues(
+    const TransmissionServerSettings& actual, const TransmissionServerSettings& expected)
 {
     for (int row = 0; row < 10; ++row) {
         EXPECT_EQ(actual.valueForRow(row), expected.valueForRow(row)) << "row " << row;
-        EXPECT_EQ(actual.valueForRow(row).kind(), expected.valueForRow(row).kind()) << "row " << row;
+        EXPECT_EQ(actual.valueForRow(row).kind(), expected.valueForRow(row).kind())
+            << "row " << row;
     }
     EXPECT_EQ(actual.sslEnabled(), expected.sslEnabled());
     EXPECT_EQ(actual.sslEnabled().kind(), expected.sslEnabled().kind());
@@ -101,7 +103,9 @@ protected:
     }
     QJsonObject describe(const QString& name) const
     {
-        return QJsonDocument::fromJson(runPython(QStringLiteral("describe_archive.py"), { path(name) })).object();
+        return QJsonDocument::fromJson(
+            runPython(QStringLiteral("describe_archive.py"), { path(name) }))
+            .object();
     }
 
     QTemporaryDir m_folder;
@@ -119,8 +123,8 @@ TEST_F(ServerSettingsArchiveTest, SeveralRecordsRoundTrip)
     auto partial = std::make_shared<TransmissionServerSettings>();
     partial->setName(Value("Seedbox"));
     partial->setSslPwd(Value("only-ssl"));
-    const std::vector<Record> records = { fullRecord("Serveur d'été 日本", "pässwörd", "tls-ключ"), newServer,
-        partial, std::make_shared<TransmissionServerSettings>() };
+    const std::vector<Record> records = { fullRecord("Serveur d'été 日本", "pässwörd", "tls-ключ"),
+        newServer, partial, std::make_shared<TransmissionServerSettings>() };
 
     const std::string bytes = archiveOf(records);
     const std::vector<Record> decoded = recordsOf(bytes);
@@ -139,7 +143,8 @@ TEST_F(ServerSettingsArchiveTest, PythonReadsOurArchive)
     auto withAbsentUser = fullRecord("Second", "second-password", "second-tls-password");
     withAbsentUser->setUser(Value());
     const std::string bytes = writeFile(QStringLiteral("tssdataarchive.plist"),
-        archiveOf({ fullRecord("Serveur d'été 日本", "first-password", "first-tls-password"), withAbsentUser }));
+        archiveOf({ fullRecord("Serveur d'été 日本", "first-password", "first-tls-password"),
+            withAbsentUser }));
 
     const QJsonObject archive = describe(QStringLiteral("tssdataarchive.plist"));
     EXPECT_EQ(archive["format"].toString(), "binary");
@@ -149,27 +154,31 @@ TEST_F(ServerSettingsArchiveTest, PythonReadsOurArchive)
     EXPECT_TRUE(archive["rootIsUid"].toBool());
     EXPECT_EQ(archive["classEntries"].toInt(), 2) << "one class entry per class";
     EXPECT_EQ(archive["list"]["classname"].toString(), "NSMutableArray");
-    EXPECT_EQ(archive["list"]["classes"].toArray(), (QJsonArray { "NSMutableArray", "NSArray", "NSObject" }));
+    EXPECT_EQ(archive["list"]["classes"].toArray(),
+        (QJsonArray { "NSMutableArray", "NSArray", "NSObject" }));
 
     const QJsonArray records = archive["records"].toArray();
     ASSERT_EQ(records.size(), 2);
-    const QStringList keys = { "kKeyTSSname", "kKeyTSSip", "kKeyTSSport", "kKeyTSSrpc", "kKeyTSSuser",
-        "kKeyTSSsslEnabled", "kKeyTSSsslUser", "kKeyTSSari", "kKeyTSSstoreID" };
+    const QStringList keys = { "kKeyTSSname", "kKeyTSSip", "kKeyTSSport", "kKeyTSSrpc",
+        "kKeyTSSuser", "kKeyTSSsslEnabled", "kKeyTSSsslUser", "kKeyTSSari", "kKeyTSSstoreID" };
     for (const QJsonValue& record : records) {
         EXPECT_EQ(record["class"]["classname"].toString(), "TransmissionServerSettings");
-        EXPECT_EQ(record["class"]["classes"].toArray(), (QJsonArray { "TransmissionServerSettings", "NSObject" }));
+        EXPECT_EQ(record["class"]["classes"].toArray(),
+            (QJsonArray { "TransmissionServerSettings", "NSObject" }));
         const QJsonObject recordKeys = record["keys"].toObject();
         for (const QString& key : keys)
             EXPECT_TRUE(recordKeys.contains(key)) << key.toStdString();
         EXPECT_FALSE(recordKeys.contains("kKeyTSSpwd"));
         EXPECT_FALSE(recordKeys.contains("kKeyTSSsslPwd"));
     }
-    EXPECT_EQ(records[0]["keys"]["kKeyTSSname"].toString(), QString::fromUtf8("Serveur d'été 日本"));
+    EXPECT_EQ(
+        records[0]["keys"]["kKeyTSSname"].toString(), QString::fromUtf8("Serveur d'été 日本"));
     EXPECT_EQ(records[0]["keys"]["kKeyTSSari"].toString(), "5");
     EXPECT_TRUE(records[1]["keys"]["kKeyTSSuser"].isNull()) << "absent is written as $null";
     EXPECT_NE(records[0]["keys"]["kKeyTSSstoreID"], records[1]["keys"]["kKeyTSSstoreID"]);
 
-    for (const char* password : { "first-password", "first-tls-password", "second-password", "second-tls-password" })
+    for (const char* password :
+        { "first-password", "first-tls-password", "second-password", "second-tls-password" })
         EXPECT_EQ(bytes.find(password), std::string::npos) << password;
 }
 
@@ -194,7 +203,8 @@ TEST_F(ServerSettingsArchiveTest, OlderArchiveWithPasswordsMovesThemToTheStore)
     const std::string rewritten = writeFile(QStringLiteral("rewritten.plist"), archiveOf(legacy));
     EXPECT_EQ(rewritten.find("hunter2-legacy"), std::string::npos);
     EXPECT_EQ(rewritten.find("tls-legacy-secret"), std::string::npos);
-    for (const QJsonValue& record : describe(QStringLiteral("rewritten.plist"))["records"].toArray()) {
+    for (const QJsonValue& record :
+        describe(QStringLiteral("rewritten.plist"))["records"].toArray()) {
         EXPECT_FALSE(record["keys"].toObject().contains("kKeyTSSpwd"));
         EXPECT_FALSE(record["keys"].toObject().contains("kKeyTSSsslPwd"));
     }

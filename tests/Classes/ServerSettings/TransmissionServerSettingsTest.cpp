@@ -28,7 +28,8 @@ const std::vector<Property> properties = {
     { "rpc", &TransmissionServerSettings::rpc, &TransmissionServerSettings::setRpc, 5 },
     { "user", &TransmissionServerSettings::user, &TransmissionServerSettings::setUser, 3 },
     { "pwd", &TransmissionServerSettings::pwd, &TransmissionServerSettings::setPwd, 4 },
-    { "sslEnabled", &TransmissionServerSettings::sslEnabled, &TransmissionServerSettings::setSslEnabled, 6 },
+    { "sslEnabled", &TransmissionServerSettings::sslEnabled,
+        &TransmissionServerSettings::setSslEnabled, 6 },
     { "sslUser", &TransmissionServerSettings::sslUser, &TransmissionServerSettings::setSslUser, 7 },
     { "sslPwd", &TransmissionServerSettings::sslPwd, &TransmissionServerSettings::setSslPwd, 8 },
     { "autoRefreshInterval", &TransmissionServerSettings::autoRefreshInterval,
@@ -52,9 +53,15 @@ TEST(TransmissionServerSettingsTest, NewServerFromTheForm)
     record.clearSettings();
     record.setDefaults();
     const std::map<std::string, Value> expected = {
-        { "name", Value("") }, { "ip", Value("") }, { "port", Value("9091") },
-        { "rpc", Value("/transmission/rpc") }, { "user", Value("") }, { "pwd", Value("") },
-        { "sslEnabled", Value("0") }, { "sslUser", Value("") }, { "sslPwd", Value("") },
+        { "name", Value("") },
+        { "ip", Value("") },
+        { "port", Value("9091") },
+        { "rpc", Value("/transmission/rpc") },
+        { "user", Value("") },
+        { "pwd", Value("") },
+        { "sslEnabled", Value("0") },
+        { "sslUser", Value("") },
+        { "sslPwd", Value("") },
         { "autoRefreshInterval", Value("3") },
     };
     for (const Property& property : properties) {
@@ -102,7 +109,8 @@ TEST(TransmissionServerSettingsTest, EmptyingOneFieldOfACompleteRecord)
         TransmissionServerSettings record = distinctRecord();
         ASSERT_TRUE(record.requiredFieldsEntered());
         (record.*property.set)(Value(""));
-        EXPECT_EQ(record.requiredFieldsEntered(), !required.contains(property.name)) << property.name;
+        EXPECT_EQ(record.requiredFieldsEntered(), !required.contains(property.name))
+            << property.name;
         (record.*property.set)(Value());
         EXPECT_TRUE(record.requiredFieldsEntered()) << property.name << " absent";
     }
@@ -116,9 +124,18 @@ TEST(TransmissionServerSettingsTest, RowTables)
         bool secure;
     };
     const Row rows[] = {
-        { -1, false, false }, { 0, true, false }, { 1, true, false }, { 2, true, false },
-        { 3, false, false }, { 4, false, true }, { 5, true, false }, { 6, false, false },
-        { 7, false, false }, { 8, false, true }, { 9, true, false }, { 10, false, false },
+        { -1, false, false },
+        { 0, true, false },
+        { 1, true, false },
+        { 2, true, false },
+        { 3, false, false },
+        { 4, false, true },
+        { 5, true, false },
+        { 6, false, false },
+        { 7, false, false },
+        { 8, false, true },
+        { 9, true, false },
+        { 10, false, false },
         { std::numeric_limits<int>::min(), false, false },
     };
     for (const Row& row : rows) {
@@ -146,7 +163,8 @@ TEST(TransmissionServerSettingsTest, CopyHoldsTheSameValuesAndIsIndependent)
     const auto copy = source.copy();
     for (const Property& property : properties) {
         EXPECT_EQ((copy.get()->*property.get)(), (source.*property.get)()) << property.name;
-        EXPECT_EQ((copy.get()->*property.get)().kind(), (source.*property.get)().kind()) << property.name;
+        EXPECT_EQ((copy.get()->*property.get)().kind(), (source.*property.get)().kind())
+            << property.name;
     }
     for (const Property& property : properties)
         (copy.get()->*property.set)(Value("changed"));

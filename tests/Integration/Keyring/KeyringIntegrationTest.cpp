@@ -33,8 +33,9 @@ void save(const std::vector<Record>& records)
 
 std::vector<Record> load()
 {
-    const auto bytes = Foundation::FileManager::readFile(Foundation::FileManager::appendingPathComponent(
-        Foundation::Paths::documentsDirectory(), "tssdataarchive.plist"));
+    const auto bytes
+        = Foundation::FileManager::readFile(Foundation::FileManager::appendingPathComponent(
+            Foundation::Paths::documentsDirectory(), "tssdataarchive.plist"));
     EXPECT_TRUE(bytes);
     auto unarchiver = Foundation::KeyedUnarchiver::fromData(bytes.value_or(""));
     EXPECT_TRUE(unarchiver.ok());
@@ -62,13 +63,15 @@ bool anyFileContains(const QString& folder, const std::string& text)
     QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(QByteArray::fromStdString(text)))
+        if (file.open(QIODevice::ReadOnly)
+            && file.readAll().contains(QByteArray::fromStdString(text)))
             return true;
     }
     return false;
 }
 
-// Each test runs with a fresh keychain store as the current one and its data in a folder of its own.
+// Each test runs with a fresh keychain store as the current one and its data in a folder of its
+// own.
 class KeychainFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -81,7 +84,8 @@ protected:
 
     void useNewStore()
     {
-        auto previous = Security::CredentialStore::setCurrent(std::make_unique<Security::KeychainCredentialStore>());
+        auto previous = Security::CredentialStore::setCurrent(
+            std::make_unique<Security::KeychainCredentialStore>());
         if (!m_previous)
             m_previous = std::move(previous);
     }
@@ -123,10 +127,12 @@ TEST_F(SecretServiceTest, PasswordsComeBackFromTheKeyringInANewStore)
     EXPECT_FALSE(anyFileContains(m_data.path(), "second-tls"));
 
     QProcess lookup;
-    lookup.start(QStringLiteral("secret-tool"), { QStringLiteral("search"), QStringLiteral("--all"),
-        QStringLiteral("server"), QStringLiteral("Swarmlyte") });
+    lookup.start(QStringLiteral("secret-tool"),
+        { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("server"),
+            QStringLiteral("Swarmlyte") });
     ASSERT_TRUE(lookup.waitForFinished(10000));
-    EXPECT_TRUE(lookup.readAllStandardOutput().contains("second-tls")) << "filed in the keyring itself";
+    EXPECT_TRUE(lookup.readAllStandardOutput().contains("second-tls"))
+        << "filed in the keyring itself";
 }
 
 TEST_F(SecretServiceTest, AbsentPasswordRemovesItsKeyringEntry)
@@ -164,7 +170,8 @@ TEST_F(NoSessionBusTest, FailsAtOnceLogsOnceAndKeepsNothingInClear)
     const std::size_t first = log.find(notice);
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(notice, first + 1), std::string::npos) << "one line per run: " << log;
-    EXPECT_EQ(log.find("no answer within the time limit"), std::string::npos) << "failed at once: " << log;
+    EXPECT_EQ(log.find("no answer within the time limit"), std::string::npos)
+        << "failed at once: " << log;
     for (const std::string secret : { "no-bus-pwd", "no-bus-tls" }) {
         EXPECT_EQ(log.find(secret), std::string::npos);
         EXPECT_FALSE(anyFileContains(home.path(), secret));

@@ -63,14 +63,18 @@ std::string keyedArchiveXml(const std::string& top, const std::string& objects)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
            "<key>$archiver</key><string>NSKeyedArchiver</string>"
            "<key>$version</key><integer>100000</integer>"
-           "<key>$top</key><dict>" + top + "</dict>"
-           "<key>$objects</key><array><string>$null</string>" + objects + "</array></dict></plist>";
+           "<key>$top</key><dict>"
+        + top
+        + "</dict>"
+          "<key>$objects</key><array><string>$null</string>"
+        + objects + "</array></dict></plist>";
 }
 
 std::string classEntry(const std::string& name)
 {
-    return "<dict><key>$classname</key><string>" + name + "</string><key>$classes</key><array><string>"
-        + name + "</string><string>NSObject</string></array></dict>";
+    return "<dict><key>$classname</key><string>" + name
+        + "</string><key>$classes</key><array><string>" + name
+        + "</string><string>NSObject</string></array></dict>";
 }
 
 std::string listOf(const std::string& references, int classReference)
@@ -83,8 +87,8 @@ std::string listOf(const std::string& references, int classReference)
 std::string archiveWithOneEntry(const std::string& className, const std::string& members)
 {
     return keyedArchiveXml("<key>root</key>" + uid(1),
-        listOf(uid(3), 2) + classEntry("NSArray") + "<dict>" + members + "<key>$class</key>" + uid(4) + "</dict>"
-            + classEntry(className));
+        listOf(uid(3), 2) + classEntry("NSArray") + "<dict>" + members + "<key>$class</key>"
+            + uid(4) + "</dict>" + classEntry(className));
 }
 
 } // namespace
@@ -100,7 +104,8 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
         { "real", Value::real(0.25) },
         { "true", Value::boolean(true) },
         { "false", Value::boolean(false) },
-        { "nested list", Value::list({ Value("a"), Value::integer(1), Value::list({ Value("b") }) }) },
+        { "nested list",
+            Value::list({ Value("a"), Value::integer(1), Value::list({ Value("b") }) }) },
         { "empty list", Value::list() },
     };
     KeyedArchiver archiver;
@@ -127,8 +132,8 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
 
 TEST(KeyedArchiveTest, ReadsTheXmlForm)
 {
-    const std::string bytes = keyedArchiveXml("<key>greeting</key>" + uid(1) + "<key>count</key>" + uid(2)
-            + "<key>nothing</key>" + uid(0),
+    const std::string bytes = keyedArchiveXml("<key>greeting</key>" + uid(1) + "<key>count</key>"
+            + uid(2) + "<key>nothing</key>" + uid(0),
         "<string>hello</string><integer>7</integer>");
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
     ASSERT_TRUE(unarchiver.ok()) << unarchiver.error().localizedDescription();
@@ -140,7 +145,8 @@ TEST(KeyedArchiveTest, ReadsTheXmlForm)
 
 TEST(KeyedArchiveTest, ValuesThatNoArchiveHoldsFailTheEncoding)
 {
-    for (const Value& value : { Value::null(), Value::dictionary({ { "a", Value("b") } }), Value::date(0) }) {
+    for (const Value& value :
+        { Value::null(), Value::dictionary({ { "a", Value("b") } }), Value::date(0) }) {
         KeyedArchiver archiver;
         archiver.encodeObject("kept", Value("fine"));
         archiver.encodeObject("odd", value);
@@ -166,7 +172,8 @@ TEST(KeyedArchiveTest, RecordsKeepTheirOrderAndSharing)
     ASSERT_EQ(nodes.value()[0]->children.size(), 2u);
     EXPECT_EQ(nodes.value()[0]->children[1]->name, Value("only child"));
     EXPECT_EQ(nodes.value()[2]->name, Value("last"));
-    EXPECT_EQ(nodes.value()[0]->children[0], nodes.value()[1]) << "one object written once reads as one object";
+    EXPECT_EQ(nodes.value()[0]->children[0], nodes.value()[1])
+        << "one object written once reads as one object";
 }
 
 TEST(KeyedArchiveTest, MissingListReadsAsEmpty)
@@ -209,42 +216,49 @@ TEST_P(DamagedArchiveTest, GivesAFailureValue)
 const std::string goodArchive = archiveOf({ node("one"), node("two") });
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedArchiveTest,
-    testing::Values(
-        DamagedCase { "Truncated", goodArchive.substr(0, goodArchive.size() / 2), "not a property list" },
+    testing::Values(DamagedCase { "Truncated", goodArchive.substr(0, goodArchive.size() / 2),
+                        "not a property list" },
         DamagedCase { "Empty", "", "not a property list" },
         DamagedCase { "NotAPlist", "hello, this is no archive", "not a property list" },
         DamagedCase { "PlainXmlPlist",
-            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>tssdata5</key><array/></dict></plist>",
+            "<?xml version=\"1.0\"?><plist "
+            "version=\"1.0\"><dict><key>tssdata5</key><array/></dict></plist>",
             "not a keyed archive" },
         DamagedCase { "RootIsAList",
-            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>",
+            "<?xml version=\"1.0\"?><plist "
+            "version=\"1.0\"><array><string>a</string></array></plist>",
             "not a keyed archive" },
         DamagedCase { "NoObjects",
-            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>$archiver</key><string>NSKeyedArchiver"
-            "</string><key>$version</key><integer>100000</integer><key>$top</key><dict/></dict></plist>",
+            "<?xml version=\"1.0\"?><plist "
+            "version=\"1.0\"><dict><key>$archiver</key><string>NSKeyedArchiver"
+            "</string><key>$version</key><integer>100000</integer><key>$top</key><dict/></dict></"
+            "plist>",
             "lacks its top or its objects" },
-        DamagedCase { "ListIsAText", keyedArchiveXml("<key>root</key>" + uid(1), "<string>x</string>"),
-            "is not a list" },
+        DamagedCase { "ListIsAText",
+            keyedArchiveXml("<key>root</key>" + uid(1), "<string>x</string>"), "is not a list" },
         DamagedCase { "RootIsNoReference", keyedArchiveXml("<key>root</key><string>x</string>", ""),
             "not an object reference" },
         DamagedCase { "EntryOfAnotherClass", archiveWithOneEntry("OtherRecord", ""),
             "An entry of class OtherRecord is not a TestNode" },
-        DamagedCase { "UidOutOfRange", keyedArchiveXml("<key>root</key>" + uid(1), listOf(uid(99), 2) + classEntry("NSArray")),
+        DamagedCase { "UidOutOfRange",
+            keyedArchiveXml("<key>root</key>" + uid(1), listOf(uid(99), 2) + classEntry("NSArray")),
             "out of range" },
-        DamagedCase { "RecordHoldsItsOwnList", archiveWithOneEntry("TestNode", "<key>children</key>" + uid(1)),
-            "contains itself" },
-        DamagedCase { "BadReferenceInsideARecord", archiveWithOneEntry("TestNode", "<key>name</key>" + uid(50)),
-            "out of range" }),
+        DamagedCase { "RecordHoldsItsOwnList",
+            archiveWithOneEntry("TestNode", "<key>children</key>" + uid(1)), "contains itself" },
+        DamagedCase { "BadReferenceInsideARecord",
+            archiveWithOneEntry("TestNode", "<key>name</key>" + uid(50)), "out of range" }),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyedArchiveTest, ListContainingItselfIsACycle)
 {
-    const std::string bytes = keyedArchiveXml("<key>list</key>" + uid(1), listOf(uid(1), 2) + classEntry("NSArray"));
+    const std::string bytes
+        = keyedArchiveXml("<key>list</key>" + uid(1), listOf(uid(1), 2) + classEntry("NSArray"));
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
     ASSERT_TRUE(unarchiver.ok());
     EXPECT_TRUE(unarchiver.value().decodeObject("list").isAbsent());
     ASSERT_TRUE(unarchiver.value().error());
-    EXPECT_NE(unarchiver.value().error()->localizedDescription().find("contains itself"), std::string::npos);
+    EXPECT_NE(unarchiver.value().error()->localizedDescription().find("contains itself"),
+        std::string::npos);
 }
 
 TEST(KeyedArchiveTest, DeepNestingFailsInsteadOfExhaustingTheStack)
@@ -253,7 +267,8 @@ TEST(KeyedArchiveTest, DeepNestingFailsInsteadOfExhaustingTheStack)
     const int depth = 10000;
     for (int level = 1; level <= depth; ++level)
         objects += listOf(level < depth ? uid(level + 1) : "", depth + 1);
-    const std::string bytes = keyedArchiveXml("<key>list</key>" + uid(1), objects + classEntry("NSArray"));
+    const std::string bytes
+        = keyedArchiveXml("<key>list</key>" + uid(1), objects + classEntry("NSArray"));
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
     ASSERT_TRUE(unarchiver.ok());
     EXPECT_TRUE(unarchiver.value().decodeObject("list").isAbsent());

@@ -1,9 +1,6 @@
 #include "Security/KeychainCredentialStore.h"
 #include "Security/MemoryCredentialStore.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,17 +17,6 @@ int occurrences(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
-}
-
-bool anyFileContains(const QString& folder, const QByteArray& bytes)
-{
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -66,15 +52,11 @@ TEST(CredentialStoreTest, NewIdentifiersDiffer)
     EXPECT_NE(first, CredentialStore::newIdentifier());
 }
 
-// Without a session bus the keychain fails at once: the secrets stay in memory, one line says so.
+// Without a session bus the keychain fails at once: the secrets stay in memory, one line says so
+// (that no file gets them is checked by the keyring integration test, in a home of its own).
 TEST(KeychainCredentialStoreTest, WithoutABusKeepsSecretsInMemoryAndLogsOnce)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/swarmlyte-no-bus", 1);
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
     const std::string secret = "no-bus-secret-4711";
 
     KeychainCredentialStore store;
@@ -90,5 +72,4 @@ TEST(KeychainCredentialStoreTest, WithoutABusKeepsSecretsInMemoryAndLogsOnce)
 
     EXPECT_EQ(occurrences(log, "The secure credential store is unavailable"), 1) << log;
     EXPECT_EQ(log.find(secret), std::string::npos);
-    EXPECT_FALSE(anyFileContains(home.path(), QByteArray::fromStdString(secret)));
 }
