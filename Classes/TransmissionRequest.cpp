@@ -53,6 +53,10 @@ void TransmissionRequest::sendRequestForMethod(std::string_view method, const Va
         { "tag", Value::integer(tag) },
     });
     const std::optional<std::string> body = encodeRequest(call);
+    // The queue tells the end of a run later, in a callback of its own; a call sent before that
+    // callback arrives would otherwise join the finished run and inherit its resend.
+    if (m_outstandingRequests == 0)
+        endRun();
     auto request = makeRequest();
     request->setUsername(m_serverSettings->user().text());
     request->setPassword(m_serverSettings->pwd().text());
@@ -69,6 +73,7 @@ void TransmissionRequest::sendRequestForMethod(std::string_view method, const Va
 
 void TransmissionRequest::requestFinished(Network::HttpRequest& request)
 {
+    --m_outstandingRequests;
     if (request.responseStatusCode() == conflictStatus) {
         if (!m_requestAlreadyResent) {
             m_requestAlreadyResent = true;
@@ -91,13 +96,13 @@ void TransmissionRequest::requestFinished(Network::HttpRequest& request)
 
 void TransmissionRequest::requestFailed(Network::HttpRequest& request)
 {
+    --m_outstandingRequests;
     reportFailure(request.error() ? &*request.error() : nullptr);
 }
 
 void TransmissionRequest::queueFinished(Network::HttpRequestQueue&)
 {
-    m_requestDict.clear();
-    m_requestAlreadyResent = false;
+    endRun();
 }
 
 void TransmissionRequest::authenticationNeededForRequest(Network::HttpRequest& request)
@@ -157,7 +162,14 @@ void TransmissionRequest::enqueue(std::shared_ptr<RPCPostRequest> request)
     m_requestQueue->setDelegate(this);
     m_requestQueue->addOperation(std::move(request));
     m_requestQueue->go();
+    ++m_outstandingRequests;
     m_requestActive = true;
+}
+
+void TransmissionRequest::endRun()
+{
+    m_requestDict.clear();
+    m_requestAlreadyResent = false;
 }
 
 void TransmissionRequest::reportFailure(const Network::HttpError* error)

@@ -63,6 +63,7 @@ private:
     std::shared_ptr<RPCPostRequest> makeRequest() const;
     void enqueue(std::shared_ptr<RPCPostRequest> request);
     void reportFailure(const Network::HttpError* error);
+    void endRun();
 
     std::map<std::string, std::string> m_requestDict;
     bool m_requestAlreadyResent = false;
@@ -72,4 +73,6 @@ private:
     bool m_requestActive = false;
     std::shared_ptr<TransmissionServerSettings> m_serverSettings;
     double m_timeOutSeconds = 10.0;
+    // Added to the queue and not yet reported back as finished or failed.
+    int m_outstandingRequests = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NotificationRecorder.h"
 #include "support/ScriptedHttpServer.h"
 
 #include "Foundation/Value.h"
@@ -12,28 +13,6 @@
 #include <vector>
 
 class TransmissionServerSettings;
-
-// Records every notification of the given names, from any sender.
-class NotificationRecorder final {
-public:
-    struct Posted {
-        std::string name;
-        const void* sender;
-        Foundation::Value object;
-    };
-
-    explicit NotificationRecorder(std::vector<std::string> names);
-    ~NotificationRecorder();
-    NotificationRecorder(const NotificationRecorder&) = delete;
-    NotificationRecorder& operator=(const NotificationRecorder&) = delete;
-
-    const std::vector<Posted>& posted() const { return m_posted; }
-    std::vector<Posted> named(const std::string& name) const;
-    int count(const std::string& name) const { return static_cast<int>(named(name).size()); }
-
-private:
-    std::vector<Posted> m_posted;
-};
 
 // A scripted daemon on loopback, a record pointing at it and a recorder of the transport's
 // notifications. Kept credentials are forgotten between tests.

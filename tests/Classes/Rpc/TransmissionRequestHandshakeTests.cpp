@@ -3,6 +3,8 @@
 #include "TransmissionRequest.h"
 #include "TransmissionServerSettings.h"
 
+#include "Foundation/NotificationCenter.h"
+
 #include <QFile>
 
 #include <set>
@@ -103,6 +105,33 @@ TEST_F(TransmissionRequestHandshakeTest, NewIdInALaterRunStartsTheHandshakeAgain
     EXPECT_EQ(server.receivedRequests()[before + 1].header("X-Transmission-Session-Id"), "after-restart");
     EXPECT_EQ(tagOf(server.receivedRequests()[before + 1]), 300);
     EXPECT_EQ(transport.sessionID(), "after-restart");
+}
+
+// The queue reports the end of a run in a callback of its own, after the last answer: a call
+// sent from inside that answer's notification starts a run of its own all the same.
+TEST_F(TransmissionRequestHandshakeTest, CallSentRightAfterTheLastAnswerStartsANewRun)
+{
+    QByteArray id = "first";
+    daemonWithSessionId(&id);
+    TransmissionRequest transport(makeSettings());
+    const int observer = 0;
+    Foundation::NotificationCenter::defaultCenter().addObserver(&observer, "receiveResponse",
+        [&](const Foundation::Notification& notification) {
+            if (notification.object["tag"].intValue() != 200)
+                return;
+            EXPECT_TRUE(transport.requestAlreadyResent()) << "still inside the first run";
+            id = "rotated";
+            transport.sendRequestForMethod("session-stats", Value(), 300);
+        });
+    transport.sendRequestForMethod("session-get", Value(), 200);
+
+    ASSERT_TRUE(waitFor([&] { return responses() + errors() == 2; }));
+    spin();
+    Foundation::NotificationCenter::defaultCenter().removeObserver(&observer);
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(answeredTags(), (std::set<int> { 200, 300 }));
+    EXPECT_EQ(server.receivedRequests().size(), 4u) << "the first call's body is not resent";
+    EXPECT_EQ(transport.sessionID(), "rotated");
 }
 
 TEST(TransmissionRequestSessionId, ParsedBetweenTheMarkerAndTheEndOfCode)
