@@ -64,8 +64,7 @@ ControlState Control::state() const
 
 bool Control::isInside(const Event& event) const
 {
-    const Touch* touch = event.anyTouch();
-    return touch && bounds().insetBy(-kTouchSlop, -kTouchSlop).contains(touch->locationInView(this));
+    return event.hasTouches() && bounds().insetBy(-kTouchSlop, -kTouchSlop).contains(event.anyTouch().locationInView(this));
 }
 
 bool Control::touchesBegan(const Event& event)

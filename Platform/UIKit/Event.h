@@ -32,8 +32,10 @@ public:
     {
     }
     const std::vector<Touch>& allTouches() const { return m_touches; }
-    // None for an event that no touch caused (a switch set by a key, an action sent by code).
-    const Touch* anyTouch() const { return m_touches.empty() ? nullptr : &m_touches.front(); }
+    // An event that no touch caused (an action sent by code) has none: then anyTouch() is a
+    // touch at the origin of no window.
+    bool hasTouches() const { return !m_touches.empty(); }
+    const Touch& anyTouch() const;
 
 private:
     std::vector<Touch> m_touches;

@@ -355,6 +355,12 @@ void View::boundsOriginDidChange() { }
 void View::didMoveToSuperview() { }
 void View::didAddSubview(View*) { }
 
+const Touch& Event::anyTouch() const
+{
+    static const Touch none(nullptr, Point());
+    return m_touches.empty() ? none : m_touches.front();
+}
+
 Point Touch::locationInView(const View* view) const
 {
     return view ? view->convertPointFromView(m_windowPoint, m_window) : m_windowPoint;
