@@ -64,12 +64,22 @@ bool finish(std::vector<AnimatedChange>& changes)
 bool View::recordAnimation(AnimatedProperty property, std::vector<double> from, std::vector<double> to,
     std::function<void(View&, const std::vector<double>&)> apply)
 {
-    if (recorders.empty() || weak_from_this().expired())
+    if (recorders.empty() || !recorders.back() || weak_from_this().expired()) {
+        // Set outside an animation, the value wins over any animation still running.
+        newestGeneration.erase({ this, int(property) });
         return false;
+    }
     const std::uint64_t generation = nextGeneration++;
     newestGeneration[{ this, int(property) }] = generation;
     recorders.back()->push_back({ weak_from_this(), int(property), generation, std::move(from), std::move(to), std::move(apply) });
     return true;
+}
+
+void View::performWithoutAnimation(const std::function<void()>& changes)
+{
+    recorders.push_back(nullptr);
+    changes();
+    recorders.pop_back();
 }
 
 void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion)

@@ -115,6 +115,9 @@ public:
     static void animate(double duration, const std::function<void()>& changes,
         std::function<void(bool finished)> completion = {});
 
+    // Runs `changes` at once, even inside an animation's change block.
+    static void performWithoutAnimation(const std::function<void()>& changes);
+
     // Platform use: the widget that draws this view.
     QWidget* widget() const;
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "UIKit/View.h"
+
+class QWidget;
+
+namespace UIKit {
+
+class ScrollViewDelegate;
+
+// A view whose bounds origin (the content offset) moves over a larger content. Dragging with the
+// mouse or a finger moves the content; beyond its edges it follows at half the pointer's
+// motion and springs back when let go. The mouse wheel scrolls within the edges.
+class ScrollView : public View {
+public:
+    ScrollView();
+    explicit ScrollView(const Rect& frame);
+    ~ScrollView() override;
+
+    Point contentOffset() const { return bounds().origin; }
+    void setContentOffset(Point offset, bool animated = false);
+    Size contentSize() const { return m_contentSize; }
+    void setContentSize(Size size);
+    // Extra room around the content that scrolling reaches; changing it brings an offset that
+    // lies outside back inside (animated within View::animate).
+    EdgeInsets contentInset() const { return m_contentInset; }
+    void setContentInset(const EdgeInsets& inset);
+    ScrollViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return m_decelerating; }
+    // Pages of the bounds' size: a drag comes to rest on the nearest page.
+    bool isPagingEnabled() const { return m_pagingEnabled; }
+    void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
+    // Dragging pulls the content vertically even when it is no taller than the view.
+    void setAlwaysBounceVertical(bool bounces) { m_alwaysBounceVertical = bounces; }
+    // A thin bar at the right edge shows the visible part of the content while it moves.
+    void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
+    bool showsVerticalScrollIndicator() const { return m_showsVertical; }
+
+    // The offsets that scrolling reaches without pulling.
+    Point minimumContentOffset() const;
+    Point maximumContentOffset() const;
+
+protected:
+    bool touchesBegan(const Event& event) override;
+    void touchesMoved(const Event& event) override;
+    void touchesEnded(const Event& event) override;
+    void touchesCancelled(const Event& event) override;
+    bool scrollWheel(double deltaX, double deltaY) override;
+    void boundsOriginDidChange() override;
+    void didAddSubview(View* subview) override;
+    void frameDidChange(const Rect& oldFrame) override;
+    // A touch that ended without dragging, at `point` in bounds coordinates.
+    virtual void tappedAt(Point point);
+    // A touch began at `point`; dragging started (the press is no tap any more).
+    virtual void touchDownAt(Point point);
+    virtual void draggingDidBegin();
+
+private:
+    Point restingOffset(Point offset) const;
+    Point pulledOffset(Point offset) const;
+    void endDrag();
+    void updateIndicators();
+
+    Size m_contentSize;
+    EdgeInsets m_contentInset;
+    ScrollViewDelegate* m_delegate = nullptr;
+    bool m_scrollEnabled = true;
+    bool m_pagingEnabled = false;
+    bool m_dragging = false;
+    bool m_decelerating = false;
+    bool m_tracking = false;
+    bool m_showsVertical = true;
+    bool m_alwaysBounceVertical = false;
+    Point m_touchStart;
+    Point m_offsetAtTouch;
+    QWidget* m_indicator;
+};
+
+} // namespace UIKit

@@ -1,0 +1,513 @@
+#include "UIKit/TableView.h"
+
+#include "Foundation/SystemLog.h"
+#include "UIKit/Label.h"
+#include "UIKit/TableViewDataSource.h"
+#include "UIKit/TableViewDelegate.h"
+
+#include <algorithm>
+#include <set>
+
+namespace UIKit {
+
+namespace {
+constexpr double kGroupedInset = 10;
+constexpr double kDeleteDuration = 0.3;
+}
+
+TableView::TableView(const Rect& frame, TableViewStyle style)
+    : ScrollView(frame)
+    , m_style(style)
+    , m_sectionHeaderHeight(style == TableViewStyle::Grouped ? 10 : 22)
+    , m_sectionFooterHeight(style == TableViewStyle::Grouped ? 10 : 22)
+{
+    setAlwaysBounceVertical(true);
+    setBackgroundColor(style == TableViewStyle::Grouped ? Color::colorWithRed(0.77, 0.8, 0.85) : Color::whiteColor());
+}
+
+TableView::~TableView()
+{
+    for (const auto& [indexPath, cell] : m_visibleCells)
+        cell->detachFromTable();
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource)
+{
+    m_dataSource = dataSource;
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    ScrollView::setDelegate(delegate);
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setRowHeight(double height)
+{
+    m_rowHeight = height;
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
+{
+    m_separatorStyle = style;
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::ensureLoaded()
+{
+    if (!m_loaded)
+        reloadData();
+}
+
+void TableView::reloadData()
+{
+    m_loaded = true;
+    unhighlightPressedCell();
+    m_selected.reset();
+    const auto visible = std::move(m_visibleCells);
+    m_visibleCells.clear();
+    for (const auto& [indexPath, cell] : visible)
+        enqueue(cell);
+    rebuildSections();
+    layoutSectionViews();
+    layoutVisibleCells();
+}
+
+std::shared_ptr<View> TableView::titleView(const std::optional<std::string>& title, bool header) const
+{
+    if (!title)
+        return nullptr;
+    const bool grouped = m_style == TableViewStyle::Grouped;
+    auto view = std::make_shared<View>(Rect(0, 0, bounds().width(), grouped ? 46 : 22));
+    auto label = std::make_shared<Label>(grouped ? Rect(20, header ? 16 : 4, bounds().width() - 40, 24) : Rect(12, 0, bounds().width() - 24, 22));
+    label->setText(*title);
+    label->setBackgroundColor(Color::clearColor());
+    label->setNumberOfLines(grouped && !header ? 0 : 1);
+    if (grouped) {
+        label->setFont(header ? Font::boldSystemFontOfSize(17) : Font::systemFontOfSize(15));
+        label->setTextColor(Color::colorWithRed(0.3, 0.34, 0.42));
+        label->setShadowColor(Color::whiteColor());
+        label->setShadowOffset({ 0, 1 });
+        label->setTextAlignment(header ? TextAlignment::Left : TextAlignment::Center);
+    } else {
+        view->setBackgroundColor(Color::colorWithRed(0.55, 0.6, 0.67, 0.92));
+        label->setFont(Font::boldSystemFontOfSize(18));
+        label->setTextColor(Color::whiteColor());
+        label->setShadowColor(Color::colorWithWhite(0, 0.4));
+        label->setShadowOffset({ 0, 1 });
+    }
+    view->addSubview(label);
+    return view;
+}
+
+void TableView::rebuildSections()
+{
+    for (const Section& section : m_sections) {
+        for (const auto& view : { section.header, section.footer }) {
+            if (view && view->superview() == this)
+                view->removeFromSuperview();
+        }
+    }
+    m_sections.clear();
+    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
+    const bool grouped = m_style == TableViewStyle::Grouped;
+    double y = 0;
+    for (int index = 0; index < count; ++index) {
+        Section section;
+        section.top = y;
+        section.header = m_delegate ? m_delegate->viewForHeaderInSection(*this, index) : nullptr;
+        if (!section.header)
+            section.header = titleView(m_dataSource->titleForHeaderInSection(*this, index), true);
+        const auto headerHeight = m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt;
+        section.headerHeight = headerHeight ? *headerHeight
+            : section.header ? std::max(m_sectionHeaderHeight, section.header->frame().height())
+            : grouped        ? m_sectionHeaderHeight
+                             : 0;
+        y += section.headerHeight;
+        const int rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, index));
+        section.rowTops.reserve(std::size_t(rows) + 1);
+        for (int row = 0; row < rows; ++row) {
+            section.rowTops.push_back(y);
+            const auto height = m_delegate ? m_delegate->heightForRowAtIndexPath(*this, IndexPath::indexPathForRow(row, index)) : std::nullopt;
+            y += std::max(0.0, height.value_or(m_rowHeight));
+        }
+        section.rowTops.push_back(y);
+        section.footer = m_delegate ? m_delegate->viewForFooterInSection(*this, index) : nullptr;
+        if (!section.footer)
+            section.footer = titleView(m_dataSource->titleForFooterInSection(*this, index), false);
+        const auto footerHeight = m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt;
+        section.footerHeight = footerHeight ? *footerHeight
+            : section.footer ? std::max(m_sectionFooterHeight, section.footer->frame().height())
+            : grouped        ? m_sectionFooterHeight
+                             : 0;
+        y += section.footerHeight;
+        m_sections.push_back(std::move(section));
+    }
+    setContentSize({ bounds().width(), y });
+}
+
+void TableView::layoutSectionViews()
+{
+    for (std::size_t index = 0; index < m_sections.size(); ++index) {
+        const Section& section = m_sections[index];
+        if (section.header) {
+            section.header->setFrame(rectForHeaderInSection(int(index)));
+            if (section.header->superview() != this)
+                insertSubviewAtIndex(section.header, 0);
+        }
+        if (section.footer) {
+            section.footer->setFrame(rectForFooterInSection(int(index)));
+            if (section.footer->superview() != this)
+                insertSubviewAtIndex(section.footer, 0);
+        }
+    }
+}
+
+void TableView::layoutVisibleCells()
+{
+    if (m_laying || !m_loaded)
+        return;
+    m_laying = true;
+    const double top = contentOffset().y;
+    const double bottom = top + bounds().height();
+    std::set<IndexPath> needed;
+    for (std::size_t index = 0; index < m_sections.size(); ++index) {
+        const auto& tops = m_sections[index].rowTops;
+        auto first = std::upper_bound(tops.begin(), tops.end(), top);
+        std::size_t row = first == tops.begin() ? 0 : std::size_t(first - tops.begin() - 1);
+        for (; row + 1 < tops.size() && tops[row] < bottom; ++row) {
+            if (tops[row + 1] > tops[row])
+                needed.insert(IndexPath::indexPathForRow(int(row), int(index)));
+        }
+    }
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (needed.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        const auto cell = it->second;
+        it = m_visibleCells.erase(it);
+        if (auto pressed = m_pressedCell.lock(); pressed == cell)
+            unhighlightPressedCell();
+        enqueue(cell);
+    }
+    for (const IndexPath& indexPath : needed) {
+        if (const auto it = m_visibleCells.find(indexPath); it != m_visibleCells.end()) {
+            it->second->setFrame(rectForRowAtIndexPath(indexPath));
+            continue;
+        }
+        auto cell = m_dataSource->cellForRowAtIndexPath(*this, indexPath);
+        if (!cell) {
+            Foundation::SystemLog::write("The table's data source gave no cell for a row");
+            continue;
+        }
+        const auto editingStyle = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : TableViewCellEditingStyle::Delete;
+        cell->attachToTable(this, editingStyle, m_separatorStyle == TableViewCellSeparatorStyle::SingleLine);
+        View::performWithoutAnimation([&] { cell->setFrame(rectForRowAtIndexPath(indexPath)); });
+        insertSubviewAtIndex(cell, 0);
+        cell->setSelected(m_selected == indexPath, false);
+        cell->layoutIfNeeded();
+        m_visibleCells[indexPath] = std::move(cell);
+    }
+    m_laying = false;
+}
+
+void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell)
+{
+    cell->detachFromTable();
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty())
+        m_reuseQueues[cell->reuseIdentifier()].push_back(cell);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
+{
+    const auto it = m_reuseQueues.find(identifier);
+    if (it == m_reuseQueues.end() || it->second.empty())
+        return nullptr;
+    auto cell = std::move(it->second.back());
+    it->second.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+int TableView::numberOfSections()
+{
+    ensureLoaded();
+    return int(m_sections.size());
+}
+
+int TableView::numberOfRowsInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || std::size_t(section) >= m_sections.size())
+        return 0;
+    return int(m_sections[std::size_t(section)].rowTops.size()) - 1;
+}
+
+bool TableView::isValid(const IndexPath& indexPath) const
+{
+    return indexPath.length() == 2 && indexPath.section() >= 0 && std::size_t(indexPath.section()) < m_sections.size()
+        && indexPath.row() >= 0 && std::size_t(indexPath.row()) + 1 < m_sections[std::size_t(indexPath.section())].rowTops.size();
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath)
+{
+    const auto it = m_visibleCells.find(indexPath);
+    return it == m_visibleCells.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
+{
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (const auto& [indexPath, cell] : m_visibleCells)
+        cells.push_back(cell);
+    return cells;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows()
+{
+    std::vector<IndexPath> paths;
+    for (const auto& [indexPath, cell] : m_visibleCells)
+        paths.push_back(indexPath);
+    return paths;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (const auto& [indexPath, visible] : m_visibleCells) {
+        if (visible.get() == cell)
+            return indexPath;
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point)
+{
+    ensureLoaded();
+    for (std::size_t index = 0; index < m_sections.size(); ++index) {
+        const auto& tops = m_sections[index].rowTops;
+        if (point.y < tops.front() || point.y >= tops.back())
+            continue;
+        const auto after = std::upper_bound(tops.begin(), tops.end(), point.y);
+        return IndexPath::indexPathForRow(int(after - tops.begin() - 1), int(index));
+    }
+    return std::nullopt;
+}
+
+Rect TableView::rectForRowAtIndexPath(const IndexPath& indexPath)
+{
+    ensureLoaded();
+    if (!isValid(indexPath))
+        return Rect();
+    const auto& tops = m_sections[std::size_t(indexPath.section())].rowTops;
+    const double inset = m_style == TableViewStyle::Grouped ? kGroupedInset : 0;
+    const auto row = std::size_t(indexPath.row());
+    return Rect(inset, tops[row], bounds().width() - 2 * inset, tops[row + 1] - tops[row]);
+}
+
+Rect TableView::rectForHeaderInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || std::size_t(section) >= m_sections.size())
+        return Rect();
+    const Section& entry = m_sections[std::size_t(section)];
+    return Rect(0, entry.top, bounds().width(), entry.headerHeight);
+}
+
+Rect TableView::rectForFooterInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || std::size_t(section) >= m_sections.size())
+        return Rect();
+    const Section& entry = m_sections[std::size_t(section)];
+    return Rect(0, entry.rowTops.back(), bounds().width(), entry.footerHeight);
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated)
+{
+    const Rect row = rectForRowAtIndexPath(indexPath);
+    if (!isValid(indexPath))
+        return;
+    const double height = bounds().height();
+    double y = contentOffset().y;
+    switch (position) {
+    case TableViewScrollPosition::Top:
+        y = row.y();
+        break;
+    case TableViewScrollPosition::Middle:
+        y = row.midY() - height / 2;
+        break;
+    case TableViewScrollPosition::Bottom:
+        y = row.maxY() - height;
+        break;
+    case TableViewScrollPosition::None:
+        if (row.y() < y)
+            y = row.y();
+        else if (row.maxY() > y + height)
+            y = row.maxY() - height;
+        break;
+    }
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset({ contentOffset().x, y }, animated);
+}
+
+void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    if (m_selected && *m_selected != indexPath) {
+        if (const auto previous = cellForRowAtIndexPath(*m_selected))
+            previous->setSelected(false, animated);
+    }
+    m_selected = indexPath;
+    if (const auto cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(true, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    if (m_selected == indexPath)
+        m_selected.reset();
+    if (const auto cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(false, animated);
+}
+
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation)
+{
+    ensureLoaded();
+    const std::set<IndexPath> deleted(indexPaths.begin(), indexPaths.end());
+    bool consistent = m_dataSource && m_dataSource->numberOfSectionsInTableView(*this) == int(m_sections.size());
+    for (std::size_t index = 0; consistent && index < m_sections.size(); ++index) {
+        const int before = int(m_sections[index].rowTops.size()) - 1;
+        const auto gone = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
+            return isValid(path) && path.section() == int(index);
+        });
+        consistent = m_dataSource->numberOfRowsInSection(*this, int(index)) == before - int(gone);
+    }
+    if (!consistent) {
+        Foundation::SystemLog::write("Rows deleted from the table do not match its data source's new row counts; reloading");
+        reloadData();
+        return;
+    }
+    unhighlightPressedCell();
+    m_selected.reset();
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
+    std::vector<std::shared_ptr<TableViewCell>> leaving;
+    for (const auto& [indexPath, cell] : m_visibleCells) {
+        if (deleted.contains(indexPath)) {
+            leaving.push_back(cell);
+            continue;
+        }
+        const auto before = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
+            return path.section() == indexPath.section() && path.row() < indexPath.row();
+        });
+        moved[IndexPath::indexPathForRow(indexPath.row() - int(before), indexPath.section())] = cell;
+    }
+    m_visibleCells = std::move(moved);
+    rebuildSections();
+    layoutSectionViews();
+    const std::weak_ptr<View> self = weak_from_this();
+    for (const auto& cell : leaving) {
+        cell->detachFromTable();
+        if (animation == TableViewRowAnimation::None || self.expired()) {
+            enqueue(cell);
+            continue;
+        }
+        View::animate(kDeleteDuration, [&cell] { cell->setAlpha(0); }, [self, cell](bool) {
+            cell->setAlpha(1);
+            if (const auto table = std::static_pointer_cast<TableView>(self.lock()); table && cell->superview() == table.get())
+                table->enqueue(cell);
+        });
+    }
+    if (animation == TableViewRowAnimation::None)
+        layoutVisibleCells();
+    else
+        View::animate(kDeleteDuration, [this] { layoutVisibleCells(); });
+}
+
+void TableView::setEditing(bool editing, bool animated)
+{
+    m_editing = editing;
+    for (const auto& [indexPath, cell] : m_visibleCells)
+        cell->setEditing(editing, animated);
+}
+
+void TableView::layoutSubviews()
+{
+    ensureLoaded();
+    layoutVisibleCells();
+}
+
+void TableView::accessoryButtonTapped(TableViewCell& cell)
+{
+    if (const auto indexPath = indexPathForCell(&cell); indexPath && m_delegate)
+        m_delegate->accessoryButtonTappedForRowWithIndexPath(*this, *indexPath);
+}
+
+void TableView::deleteConfirmed(TableViewCell& cell)
+{
+    if (const auto indexPath = indexPathForCell(&cell); indexPath && m_dataSource)
+        m_dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, *indexPath);
+}
+
+void TableView::boundsOriginDidChange()
+{
+    layoutVisibleCells();
+    ScrollView::boundsOriginDidChange();
+}
+
+void TableView::frameDidChange(const Rect& oldFrame)
+{
+    ScrollView::frameDidChange(oldFrame);
+    if (!m_loaded)
+        return;
+    setContentSize({ bounds().width(), contentSize().height });
+    layoutSectionViews();
+    layoutVisibleCells();
+}
+
+void TableView::touchDownAt(Point point)
+{
+    if (m_editing)
+        return;
+    const auto indexPath = indexPathForRowAtPoint(point);
+    const auto cell = indexPath ? cellForRowAtIndexPath(*indexPath) : nullptr;
+    if (!cell || cell->selectionStyle() == TableViewCellSelectionStyle::None)
+        return;
+    cell->setHighlighted(true, false);
+    m_pressedCell = cell;
+}
+
+void TableView::draggingDidBegin() { unhighlightPressedCell(); }
+
+void TableView::unhighlightPressedCell()
+{
+    if (const auto cell = m_pressedCell.lock())
+        cell->setHighlighted(false, false);
+    m_pressedCell.reset();
+}
+
+void TableView::tappedAt(Point point)
+{
+    unhighlightPressedCell();
+    if (m_editing)
+        return;
+    const auto indexPath = indexPathForRowAtPoint(point);
+    if (!indexPath)
+        return;
+    const auto target = m_delegate ? m_delegate->willSelectRowAtIndexPath(*this, *indexPath) : indexPath;
+    if (!target)
+        return;
+    const auto keepAlive = weak_from_this().lock();
+    selectRowAtIndexPath(*target, false);
+    if (m_delegate)
+        m_delegate->didSelectRowAtIndexPath(*this, *target);
+}
+
+} // namespace UIKit
