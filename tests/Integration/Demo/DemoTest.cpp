@@ -112,6 +112,17 @@ TEST_F(DemoPreparationTest, ServerListNamesTheDaemonThatHoldsTheTorrentsAndAllIs
         QFileInfo(profile).canonicalFilePath() + QStringLiteral("/data/Swarmlyte/tssdataarchive.plist"))
         << "the application's documents folder under the profile's XDG_DATA_HOME";
 
+    QFile settingsFile(profile + QStringLiteral("/daemon/settings.json"));
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QJsonObject settings = QJsonDocument::fromJson(settingsFile.readAll()).object();
+    EXPECT_FALSE(settings[QStringLiteral("rpc-authentication-required")].toBool(true));
+    EXPECT_EQ(settings[QStringLiteral("rpc-bind-address")].toString(), QStringLiteral("127.0.0.1"))
+        << "without a password the daemon must stay on loopback";
+    EXPECT_TRUE(settings[QStringLiteral("rpc-whitelist-enabled")].toBool());
+    EXPECT_EQ(settings[QStringLiteral("rpc-whitelist")].toString(), QStringLiteral("127.0.0.1"));
+    for (const char* key : { "dht-enabled", "lpd-enabled", "utp-enabled", "pex-enabled", "port-forwarding-enabled" })
+        EXPECT_FALSE(settings[QLatin1String(key)].toBool(true)) << key;
+
     const auto records = servers(demo.value(QStringLiteral("archive")));
     ASSERT_EQ(records.size(), 1u);
     const TransmissionServerSettings& server = *records.front();
