@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UIKit/TableViewController.h"
+
+#include <memory>
+#include <string>
+
+class InfoViewController final : public UIKit::TableViewController {
+public:
+    InfoViewController();
+
+    const std::shared_ptr<UIKit::TableView>& infoTableView() const { return m_infoTableView; }
+    void setInfoTableView(std::shared_ptr<UIKit::TableView> tableView) { m_infoTableView = std::move(tableView); }
+
+    // The support mail link (mailto:?to=...&subject=...&body=...) that sendEmailTo opens.
+    static std::string supportMailLink();
+
+    void viewDidLoad() override;
+    int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
+    int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
+    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+
+    void sendEmailTo();
+    void followMeOnTwitter();
+
+private:
+    std::shared_ptr<UIKit::TableView> m_infoTableView;
+};

@@ -1,0 +1,20 @@
+#include "InterfaceClasses.h"
+
+#include "InfoViewController.h"
+#include "SwarmlyteAppDelegate.h"
+#include "UIKit/InterfaceRegistry.h"
+#include "UIKit/TabBarController.h"
+#include "UIKit/Window.h"
+
+void registerInterfaceClasses()
+{
+    auto& registry = UIKit::InterfaceRegistry::shared();
+    if (registry.hasClass("SwarmlyteAppDelegate"))
+        return;
+    registry.registerClass<SwarmlyteAppDelegate>("SwarmlyteAppDelegate", "");
+    registry.addOutlet("SwarmlyteAppDelegate", "window", &SwarmlyteAppDelegate::setWindow);
+    registry.addOutlet("SwarmlyteAppDelegate", "tabBarController", &SwarmlyteAppDelegate::setTabBarController);
+
+    registry.registerClass<InfoViewController>("InfoViewController", "TableViewController");
+    registry.addOutlet("InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
+}
