@@ -63,7 +63,8 @@ TEST_F(DaemonRpcTest, TorrentCallsAreAnsweredOnceEachUnderTheirTag)
 
     request.torrentStop(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentStop));
-    EXPECT_TRUE(eventually([&] { return details(request, id)["status"] == Value::integer(0); }));
+    EXPECT_TRUE(eventually([&] { return details(request, id)["status"] == Value::integer(0); }))
+        << "status " << details(request, id)["status"].text();
     QTest::qWait(500); // a start right after a stop is lost: the stop lands about 0.25 s later
     request.torrentStart(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentStart));

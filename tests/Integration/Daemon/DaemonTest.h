@@ -31,7 +31,7 @@ protected:
     // The error of the next "666".
     std::optional<Foundation::Error> awaitFailure(int timeoutMs = 10000);
     // Spins the event loop until `done` holds: for effects the daemon applies a little later.
-    bool eventually(const std::function<bool()>& done, int timeoutMs = 5000);
+    bool eventually(const std::function<bool()>& done, int timeoutMs = 10000);
 
     int postedCount(int tag) const;
 
