@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace UIKit { class TextField; }
+
 namespace Foundation {
 class KeyedArchiver;
 class KeyedUnarchiver;
@@ -73,6 +75,7 @@ public:
     static bool fieldSecureTextEntry(int row);
     // The property of a form row; absent for row 6 (the switch) and rows outside 0 to 9.
     const Foundation::Value& valueForRow(int row) const;
+    void setValueForField(UIKit::TextField& field, int row) const;
 
     std::string_view archiveClassName() const override { return className; }
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override;
