@@ -1,0 +1,40 @@
+#pragma once
+
+#include "UIKit/BarButtonItem.h"
+#include "UIKit/InterfaceNavigationBar.h"
+#include "UIKit/InterfaceRegistry.h"
+#include "UIKit/ViewController.h"
+
+#include <memory>
+#include <string>
+
+namespace UIKit {
+
+// Owner outlets that stand for the platform's target-action wiring and for a screen's own
+// navigation item, for screens whose interface file brings a bar of their own.
+
+// The bar item named by `outlet` calls `method` on the owner screen; the item does not keep the
+// screen alive.
+template <class T>
+void addActionOutlet(InterfaceRegistry& registry, const std::string& className, const std::string& outlet, void (T::*method)())
+{
+    registry.addOutlet<T, BarButtonItem>(className, outlet, [method](T& owner, std::shared_ptr<BarButtonItem> item) {
+        std::weak_ptr<ViewController> weakOwner = owner.weak_from_this();
+        item->setAction([weakOwner, method] {
+            if (const auto self = std::static_pointer_cast<T>(weakOwner.lock()))
+                ((*self).*method)();
+        });
+    });
+}
+
+// "navigationItem": the file's item becomes the owner's own (title and both buttons).
+template <class T> void addNavigationItemOutlet(InterfaceRegistry& registry, const std::string& className)
+{
+    registry.addOutlet<T, InterfaceNavigationItem>(className, "navigationItem", [](T& owner, std::shared_ptr<InterfaceNavigationItem> source) {
+        owner.navigationItem().setTitle(source->item.title());
+        owner.navigationItem().setLeftBarButtonItem(source->item.leftBarButtonItem());
+        owner.navigationItem().setRightBarButtonItem(source->item.rightBarButtonItem());
+    });
+}
+
+} // namespace UIKit
