@@ -57,7 +57,7 @@ TextField::~TextField()
         setCurrentFirstResponder(nullptr);
 }
 
-std::string TextField::text() const { return m_lineEdit->text().toStdString(); }
+std::string TextField::text() const { return m_acceptedText; }
 
 void TextField::setText(const std::string& text)
 {

@@ -24,6 +24,7 @@ public:
     explicit TextField(const Rect& frame);
     ~TextField() override;
 
+    // While the delegate is asked about an edit, still the text before it.
     std::string text() const;
     // Changes the text without asking the delegate or posting the notification.
     void setText(const std::string& text);

@@ -22,6 +22,7 @@ View::View(const Rect& frame)
     , m_frame(frame)
 {
     placeWidget();
+    m_widget->requestLayout();
 }
 
 namespace {
@@ -45,7 +46,15 @@ View::~View()
         }
     }
     m_subviews.clear();
-    delete m_widget;
+    // A view released by its own touch handler (an action removing its button) keeps its widget
+    // until the handler has returned.
+    if (m_widget->isDelivering()) {
+        m_widget->hide();
+        m_widget->setParent(nullptr);
+        m_widget->deleteLater();
+    } else {
+        delete m_widget;
+    }
 }
 
 QWidget* View::widget() const { return m_widget; }
@@ -225,20 +234,20 @@ void View::placeWidget()
 Point View::convertPointToView(Point point, const View* view) const
 {
     for (const View* current = this; current->m_superview; current = current->m_superview) {
-        point.x += current->m_frame.x() - current->m_superview->m_boundsOrigin.x;
-        point.y += current->m_frame.y() - current->m_superview->m_boundsOrigin.y;
+        point.x += current->m_frame.x() - current->m_boundsOrigin.x;
+        point.y += current->m_frame.y() - current->m_boundsOrigin.y;
     }
     if (!view)
         return point;
-    const Point origin = view->convertPointToView(Point(), nullptr);
-    return { point.x - origin.x, point.y - origin.y };
+    const Point origin = view->convertPointToView(view->m_boundsOrigin, nullptr);
+    return { point.x - origin.x + view->m_boundsOrigin.x, point.y - origin.y + view->m_boundsOrigin.y };
 }
 
 Point View::convertPointFromView(Point point, const View* view) const
 {
     const Point inRoot = view ? view->convertPointToView(point, nullptr) : point;
-    const Point origin = convertPointToView(Point(), nullptr);
-    return { inRoot.x - origin.x, inRoot.y - origin.y };
+    const Point origin = convertPointToView(m_boundsOrigin, nullptr);
+    return { inRoot.x - origin.x + m_boundsOrigin.x, inRoot.y - origin.y + m_boundsOrigin.y };
 }
 
 Rect View::convertRectToView(const Rect& rect, const View* view) const { return Rect(convertPointToView(rect.origin, view), rect.size); }

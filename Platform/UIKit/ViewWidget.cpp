@@ -51,13 +51,19 @@ void ViewWidget::requestLayout()
 
 bool ViewWidget::event(QEvent* event)
 {
+    if (event->type() == QEvent::DeferredDelete)
+        return QWidget::event(event);
+    ++m_delivering;
+    bool handled = true;
     if (event->type() == QEvent::LayoutRequest) {
         m_layoutRequested = false;
         if (m_view)
             m_view->layoutIfNeeded();
-        return true;
+    } else {
+        handled = QWidget::event(event);
     }
-    return QWidget::event(event);
+    --m_delivering;
+    return handled;
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event)

@@ -18,6 +18,8 @@ public:
     // The view is being destroyed: no more calls into it.
     void detachView() { m_view = nullptr; }
     void requestLayout();
+    // True while one of the widget's own event handlers runs: it must not be deleted then.
+    bool isDelivering() const { return m_delivering > 0; }
 
 protected:
     bool event(QEvent* event) override;
@@ -34,6 +36,7 @@ private:
     View* m_view;
     bool m_tracking = false;
     bool m_layoutRequested = false;
+    int m_delivering = 0;
 };
 
 } // namespace UIKit
