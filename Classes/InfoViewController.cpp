@@ -12,11 +12,7 @@
 
 #include <cstring>
 
-namespace {
-
-// The platform's URL escaping of ASCII text: letters, digits and the characters that may stand
-// in a URL stay; everything else becomes %XX.
-std::string addingPercentEscapes(std::string_view text)
+std::string InfoViewController::addingPercentEscapes(std::string_view text)
 {
     static constexpr char kept[] = "!#$&'()*+,-./:;=?@_~";
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -34,6 +30,8 @@ std::string addingPercentEscapes(std::string_view text)
     }
     return escaped;
 }
+
+namespace {
 
 struct RowTexts {
     std::string label1, label2, label3, label4;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class InfoViewController final : public UIKit::TableViewController {
 public:
@@ -14,6 +15,9 @@ public:
 
     // The support mail link (mailto:?to=...&subject=...&body=...) that sendEmailTo opens.
     static std::string supportMailLink();
+    // The platform's URL escaping of ASCII text: letters, digits and the characters that may
+    // stand in a URL stay; everything else becomes %XX.
+    static std::string addingPercentEscapes(std::string_view text);
 
     void viewDidLoad() override;
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;

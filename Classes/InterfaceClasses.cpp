@@ -1,6 +1,7 @@
 #include "InterfaceClasses.h"
 
 #include "InfoViewController.h"
+#include "PullToRefreshTableViewController.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/TabBarController.h"
@@ -17,4 +18,6 @@ void registerInterfaceClasses()
 
     registry.registerClass<InfoViewController>("InfoViewController", "TableViewController");
     registry.addOutlet("InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
+
+    registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
 }

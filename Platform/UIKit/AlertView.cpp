@@ -227,9 +227,6 @@ void AlertView::show()
     m_overlay = std::make_shared<AlertOverlayView>(*this, window->bounds());
     window->addSubview(m_overlay);
     shownAlerts().push_back(shared_from_this());
-    m_overlay->setAlpha(0);
-    const auto overlay = m_overlay;
-    View::animate(0.2, [overlay] { overlay->setAlpha(1); });
 }
 
 void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)

@@ -91,6 +91,8 @@ void TabBarController::setSelectedIndex(int index)
     m_tabBar->setSelectedIndex(index);
     if (!isViewLoaded())
         return;
+    // The new tab's view loads before anyone hears of the switch, as on the platform.
+    to->view();
     const bool visible = isVisible();
     if (visible) {
         from->beginAppearanceTransition(false, false);
