@@ -117,7 +117,15 @@ void TableView::rebuildSections()
     }
     m_sections.clear();
     const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
-    const bool grouped = m_style == TableViewStyle::Grouped;
+    // The delegate's answer; else a view's own height (at least the standard one); else the
+    // standard height in grouped tables, nothing in plain ones.
+    const auto heightOf = [this](const std::shared_ptr<View>& view, std::optional<double> asked, double standard) {
+        if (asked)
+            return *asked;
+        if (view)
+            return std::max(standard, view->frame().height());
+        return m_style == TableViewStyle::Grouped ? standard : 0.0;
+    };
     double y = 0;
     for (int index = 0; index < count; ++index) {
         Section section;
@@ -125,11 +133,8 @@ void TableView::rebuildSections()
         section.header = m_delegate ? m_delegate->viewForHeaderInSection(*this, index) : nullptr;
         if (!section.header)
             section.header = titleView(m_dataSource->titleForHeaderInSection(*this, index), true);
-        const auto headerHeight = m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt;
-        section.headerHeight = headerHeight ? *headerHeight
-            : section.header ? std::max(m_sectionHeaderHeight, section.header->frame().height())
-            : grouped        ? m_sectionHeaderHeight
-                             : 0;
+        section.headerHeight = heightOf(section.header, m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt,
+            m_sectionHeaderHeight);
         y += section.headerHeight;
         const int rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, index));
         section.rowTops.reserve(std::size_t(rows) + 1);
@@ -142,11 +147,8 @@ void TableView::rebuildSections()
         section.footer = m_delegate ? m_delegate->viewForFooterInSection(*this, index) : nullptr;
         if (!section.footer)
             section.footer = titleView(m_dataSource->titleForFooterInSection(*this, index), false);
-        const auto footerHeight = m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt;
-        section.footerHeight = footerHeight ? *footerHeight
-            : section.footer ? std::max(m_sectionFooterHeight, section.footer->frame().height())
-            : grouped        ? m_sectionFooterHeight
-                             : 0;
+        section.footerHeight = heightOf(section.footer, m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt,
+            m_sectionFooterHeight);
         y += section.footerHeight;
         m_sections.push_back(std::move(section));
     }

@@ -53,8 +53,6 @@ TextField::~TextField()
 {
     static_cast<LineEdit*>(m_lineEdit)->forget();
     m_lineEdit->disconnect();
-    if (isFirstResponder())
-        setCurrentFirstResponder(nullptr);
 }
 
 std::string TextField::text() const { return m_acceptedText; }
@@ -103,9 +101,8 @@ bool TextField::becomeFirstResponder()
         return true;
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(*this))
         return false;
-    if (View* current = currentFirstResponder(); current && !current->resignFirstResponder())
+    if (!takeFirstResponder())
         return false;
-    setCurrentFirstResponder(this);
     m_lineEdit->setFocus(Qt::OtherFocusReason);
     if (m_delegate)
         m_delegate->textFieldDidBeginEditing(*this);
@@ -114,9 +111,8 @@ bool TextField::becomeFirstResponder()
 
 bool TextField::resignFirstResponder()
 {
-    if (!isFirstResponder())
+    if (!giveUpFirstResponder())
         return true;
-    setCurrentFirstResponder(nullptr);
     m_lineEdit->clearFocus();
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(*this);

@@ -54,8 +54,6 @@ TextView::~TextView()
 {
     static_cast<PlainTextEdit*>(m_editor)->forget();
     m_editor->disconnect();
-    if (isFirstResponder())
-        setCurrentFirstResponder(nullptr);
 }
 
 std::string TextView::text() const { return m_editor->toPlainText().toStdString(); }
@@ -110,9 +108,8 @@ bool TextView::becomeFirstResponder()
 {
     if (isFirstResponder())
         return true;
-    if (View* current = currentFirstResponder(); current && !current->resignFirstResponder())
+    if (!takeFirstResponder())
         return false;
-    setCurrentFirstResponder(this);
     m_editor->setFocus(Qt::OtherFocusReason);
     if (m_delegate)
         m_delegate->textViewDidBeginEditing(*this);
@@ -121,9 +118,8 @@ bool TextView::becomeFirstResponder()
 
 bool TextView::resignFirstResponder()
 {
-    if (!isFirstResponder())
+    if (!giveUpFirstResponder())
         return true;
-    setCurrentFirstResponder(nullptr);
     m_editor->clearFocus();
     if (m_delegate)
         m_delegate->textViewDidEndEditing(*this);

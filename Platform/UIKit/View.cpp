@@ -32,6 +32,22 @@ View* firstResponder = nullptr;
 View* View::currentFirstResponder() { return firstResponder; }
 void View::setCurrentFirstResponder(View* view) { firstResponder = view; }
 
+bool View::takeFirstResponder()
+{
+    if (firstResponder && firstResponder != this && !firstResponder->resignFirstResponder())
+        return false;
+    firstResponder = this;
+    return true;
+}
+
+bool View::giveUpFirstResponder()
+{
+    if (firstResponder != this)
+        return false;
+    firstResponder = nullptr;
+    return true;
+}
+
 View::~View()
 {
     if (firstResponder == this)

@@ -134,6 +134,10 @@ protected:
     virtual void didAddSubview(View* subview);
     // For views that take the focus: the new first responder (or none).
     static void setCurrentFirstResponder(View* view);
+    // Becomes the first responder once the current one has resigned; false when it refused.
+    bool takeFirstResponder();
+    // Stops being the first responder; false when it was not.
+    bool giveUpFirstResponder();
     // The animatable properties. `applyAnimated` returns false when no animation is being
     // recorded, so the caller applies the value itself.
     enum class AnimatedProperty { Frame, Alpha, BoundsOrigin, ContentInset, ContentOffset };
