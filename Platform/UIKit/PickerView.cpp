@@ -93,13 +93,14 @@ public:
 private:
     static void drawDrum(GraphicsContext& context, const Rect& frame)
     {
-        const Color dark = Color::colorWithWhite(0, 0.6);
+        const Color dark = Color::colorWithWhite(0, 0.75);
         const Color none = Color::colorWithWhite(0, 0);
         context.saveState();
         context.beginPath();
         context.addRoundedRect(frame, kWheelRadius);
         context.clipToPath();
-        context.drawLinearGradient({ dark, none, none, dark }, { 0, 0.38, 0.62, 1 }, Point { 0, frame.y() },
+        context.drawLinearGradient({ dark, Color::colorWithWhite(0, 0.25), none, none, Color::colorWithWhite(0, 0.25), dark },
+            { 0, 0.2, 0.4, 0.6, 0.8, 1 }, Point { 0, frame.y() },
             Point { 0, frame.maxY() });
         context.restoreState();
         context.setStrokeColor(Color::colorWithWhite(0.05));

@@ -49,8 +49,14 @@ protected:
         m_wheels.titles = { { "Alpha", "Beta", "Gamma", "Delta" }, { "Up", "Down" } };
         attach();
     }
-    // Every wheel comes to rest with its selected row in the band.
     void TearDown() override
+    {
+        settle();
+        // The finished animations go away in the event loop.
+        QTest::qWait(300);
+    }
+    // Every wheel comes to rest with its selected row in the band.
+    void settle()
     {
         const auto atRest = [this] {
             for (int component = 0; component < m_picker->numberOfComponents(); ++component) {
@@ -61,8 +67,6 @@ protected:
             return true;
         };
         EXPECT_TRUE(QTest::qWaitFor(atRest, 2000)) << "a wheel did not settle on its row";
-        // The finished animations go away in the event loop.
-        QTest::qWait(300);
     }
     void attach()
     {
@@ -149,6 +153,7 @@ TEST_F(PickerViewTest, ADragSpinsTheWheelAndSettlesOnTheNearestRow)
     for (const Case& step : { Case { -2 * row - 5, 2 }, Case { row * 0.4, 2 }, Case { row * 0.6, 1 }, Case { -10 * row, 3 },
              Case { 10 * row, 0 } }) {
         drag(0, step.distance);
+        settle();
         EXPECT_EQ(m_picker->selectedRowInComponent(0), step.expected) << "drag by " << step.distance;
     }
     EXPECT_EQ(m_wheels.picked, (std::vector<std::pair<int, int>> { { 2, 0 }, { 1, 0 }, { 3, 0 }, { 0, 0 } }));
