@@ -242,30 +242,41 @@ void AddServerViewController::switchAction(Switch& sender)
     updateSaveButton();
 }
 
+TextField* AddServerViewController::ownTextField(const void* sender)
+{
+    // The field being edited may have scrolled out of sight while the user types.
+    if (m_activeField && m_activeField == sender)
+        return m_activeField;
+    if (!m_addServerView)
+        return nullptr;
+    for (const auto& cell : m_addServerView->visibleCells()) {
+        const auto& field = static_cast<ServerSettingsCell&>(*cell).inputField();
+        if (field && field.get() == sender)
+            return field.get();
+    }
+    return nullptr;
+}
+
 void AddServerViewController::textFieldTextDidChange(const Foundation::Notification& notification)
 {
     // Only this form's own fields: other screens' fields carry tags of their own.
-    if (!m_addServerView)
+    TextField* field = ownTextField(notification.sender);
+    if (!field)
         return;
-    for (const auto& cell : m_addServerView->visibleCells()) {
-        const auto& field = static_cast<ServerSettingsCell&>(*cell).inputField();
-        if (!field || field.get() != notification.sender)
-            continue;
-        switch (field->tag()) {
-        case 0: m_nSettings->setName(field->text()); break;
-        case 1: m_nSettings->setIp(field->text()); break;
-        case 2: m_nSettings->setPort(field->text()); break;
-        case 3: m_nSettings->setUser(field->text()); break;
-        case 4: m_nSettings->setPwd(field->text()); break;
-        case 5: m_nSettings->setRpc(field->text()); break;
-        case 7: m_nSettings->setSslUser(field->text()); break;
-        case 8: m_nSettings->setSslPwd(field->text()); break;
-        case 9: m_nSettings->setAutoRefreshInterval(field->text()); break;
-        default: break;
-        }
-        updateSaveButton();
-        return;
+    const std::string text = field->text();
+    switch (field->tag()) {
+    case 0: m_nSettings->setName(text); break;
+    case 1: m_nSettings->setIp(text); break;
+    case 2: m_nSettings->setPort(text); break;
+    case 3: m_nSettings->setUser(text); break;
+    case 4: m_nSettings->setPwd(text); break;
+    case 5: m_nSettings->setRpc(text); break;
+    case 7: m_nSettings->setSslUser(text); break;
+    case 8: m_nSettings->setSslPwd(text); break;
+    case 9: m_nSettings->setAutoRefreshInterval(text); break;
+    default: break;
     }
+    updateSaveButton();
 }
 
 void AddServerViewController::keyboardWasShown(const Foundation::Notification& notification)

@@ -87,6 +87,8 @@ public:
 private:
     void updateSaveButton();
     UIKit::TextField* textFieldOfRow(int rownum);
+    // The form's field that posted a text change, or none.
+    UIKit::TextField* ownTextField(const void* sender);
 
     AddServerViewControllerDelegate* m_delegate = nullptr;
     std::shared_ptr<UIKit::TableView> m_addServerView;

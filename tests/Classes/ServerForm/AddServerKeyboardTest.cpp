@@ -31,12 +31,26 @@ bool runUntil(const std::function<bool()>& done)
     return done();
 }
 
+// Where the table stands once the row of `rownum` is scrolled to the top, as far as it scrolls.
+double offsetShowingAtTop(UIKit::TableView& table, const UIKit::IndexPath& row)
+{
+    return std::min(table.rectForRowAtIndexPath(row).y(), table.maximumContentOffset().y);
+}
+
+// Posts a shown notice and lets the scrolling it starts come to its end.
+void showKeyboard(UIKit::TableView& table, const UIKit::IndexPath& editedRow, double beginHeight, double endHeight)
+{
+    postKeyboard(UIKit::KeyboardDidShowNotification, beginHeight, endHeight);
+    EXPECT_TRUE(runUntil([&] { return table.contentOffset().y == offsetShowingAtTop(table, editedRow); }))
+        << "offset " << table.contentOffset().y << ", expected " << offsetShowingAtTop(table, editedRow);
+}
+
 TEST_F(ServerFormTest, TheKeyboardShrinksTheTableOnceAndItGrowsBackOnHide)
 {
     openNewForm();
     const UIKit::Rect before = m_table->frame();
-    postKeyboard(UIKit::KeyboardDidShowNotification, 216, 216);
-    postKeyboard(UIKit::KeyboardDidShowNotification, 216, 216);
+    showKeyboard(*m_table, indexPathOf(0), 216, 216);
+    showKeyboard(*m_table, indexPathOf(0), 216, 216);
     EXPECT_TRUE(m_form->keyboardShown());
     EXPECT_EQ(m_table->frame(), UIKit::Rect(before.x(), before.y(), before.width(), before.height() - 216));
     postKeyboard(UIKit::KeyboardWillHideNotification, 100, 216);
@@ -48,7 +62,7 @@ TEST_F(ServerFormTest, TheShownKeyboardTakesTheBeginHeightAndHidingTheEndHeight)
 {
     openNewForm();
     const double height = m_table->frame().height();
-    postKeyboard(UIKit::KeyboardDidShowNotification, 200, 216);
+    showKeyboard(*m_table, indexPathOf(0), 200, 216);
     EXPECT_EQ(m_table->frame().height(), height - 200);
     postKeyboard(UIKit::KeyboardWillHideNotification, 200, 216);
     EXPECT_EQ(m_table->frame().height(), height + 16);
@@ -60,6 +74,8 @@ TEST_F(ServerFormTest, ANoticeWithoutFramesChangesNoHeight)
     const double height = m_table->frame().height();
     Foundation::NotificationCenter::defaultCenter().post(UIKit::KeyboardDidShowNotification);
     EXPECT_TRUE(m_form->keyboardShown());
+    EXPECT_EQ(m_table->frame().height(), height);
+    EXPECT_TRUE(runUntil([&] { return m_table->contentOffset().y == offsetShowingAtTop(*m_table, indexPathOf(0)); }));
     Foundation::NotificationCenter::defaultCenter().post(UIKit::KeyboardWillHideNotification);
     EXPECT_EQ(m_table->frame().height(), height);
 }
@@ -71,14 +87,9 @@ TEST_F(ServerFormTest, TheKeyboardScrollsTheEditedRowToTheTop)
         openNewForm();
         tapRow(rownum);
         const double before = m_table->contentOffset().y;
-        postKeyboard(UIKit::KeyboardDidShowNotification, 216, 216);
-        const UIKit::Rect row = m_table->rectForRowAtIndexPath(indexPathOf(rownum));
-        // The row stands at the top, or as near as the table scrolls.
-        const double expected = std::min(row.y(), m_table->maximumContentOffset().y);
-        EXPECT_NE(before, expected) << "the row stood at the top already";
-        EXPECT_TRUE(runUntil([&] { return m_table->contentOffset().y == expected; }))
-            << "offset " << m_table->contentOffset().y << ", expected " << expected;
-        EXPECT_TRUE(m_table->bounds().intersects(row));
+        showKeyboard(*m_table, indexPathOf(rownum), 216, 216);
+        EXPECT_NE(before, m_table->contentOffset().y) << "the row stood at the top already";
+        EXPECT_TRUE(m_table->bounds().intersects(m_table->rectForRowAtIndexPath(indexPathOf(rownum))));
     }
 }
 

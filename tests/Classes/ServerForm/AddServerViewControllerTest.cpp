@@ -124,6 +124,20 @@ TEST_F(ServerFormTest, AFieldOfAnotherScreenChangesNothing)
     EXPECT_EQ(m_form->nSettings()->name().text(), "");
 }
 
+TEST_F(ServerFormTest, TypingGoesOnAfterTheEditedRowScrolledAway)
+{
+    openNewForm();
+    tapRow(0);
+    UIKit::TextField& edited = field(0);
+    m_table->setContentOffset(m_table->maximumContentOffset(), false);
+    m_table->layoutIfNeeded();
+    ASSERT_EQ(m_form->activeField(), &edited);
+    edited.userEdited("typed late");
+    EXPECT_EQ(m_form->nSettings()->name().text(), "typed late");
+    m_table->setContentOffset({ 0, 0 }, false);
+    EXPECT_EQ(field(0).text(), "typed late");
+}
+
 TEST_F(ServerFormTest, TheSwitchSetsTheFlagAndRerunsTheRequiredFieldTest)
 {
     openEditForm(*sampleRecord(), UIKit::IndexPath::indexPathForRow(0, 0));
