@@ -108,45 +108,45 @@ std::function<bool(T&, const Value&)> parsed(std::optional<Parsed> (*parse)(cons
     };
 }
 
-template <class T> std::function<bool(T&, const Value&)> text(std::function<void(T&, std::string)> apply)
+std::optional<std::string> textValue(const Value& value)
 {
-    return [apply](T& target, const Value& value) {
-        if (!value.isText())
-            return false;
-        apply(target, value.text());
-        return true;
-    };
+    return value.isText() ? std::optional(value.text()) : std::nullopt;
 }
 
-template <class T> std::function<bool(T&, const Value&)> flag(std::function<void(T&, bool)> apply)
+std::optional<bool> flagValue(const Value& value)
 {
-    return [apply](T& target, const Value& value) {
-        if (!value.isBoolean())
-            return false;
-        apply(target, value.boolValue());
-        return true;
-    };
+    return value.isBoolean() ? std::optional(value.boolValue()) : std::nullopt;
 }
 
-template <class T> std::function<bool(T&, const Value&)> number(std::function<void(T&, double)> apply)
+std::optional<double> numberValue(const Value& value)
 {
-    return [apply](T& target, const Value& value) {
-        if (!value.isNumber() || value.isBoolean())
-            return false;
-        apply(target, value.doubleValue());
-        return true;
-    };
+    return value.isNumber() && !value.isBoolean() ? std::optional(value.doubleValue()) : std::nullopt;
 }
 
-template <class T> std::function<bool(T&, const Value&)> image(std::function<void(T&, std::shared_ptr<const Image>)> apply)
+std::optional<std::shared_ptr<const Image>> imageValue(const Value& value)
 {
-    return [apply](T& target, const Value& value) {
-        auto picture = value.isText() ? Image::named(value.text()) : nullptr;
-        if (!picture)
-            return false;
-        apply(target, std::move(picture));
-        return true;
-    };
+    auto image = value.isText() ? Image::named(value.text()) : nullptr;
+    return image ? std::optional(std::move(image)) : std::nullopt;
+}
+
+template <class T> std::function<bool(T&, const Value&)> text(std::function<void(T&, const std::string&)> apply)
+{
+    return parsed<T, std::string>(textValue, std::move(apply));
+}
+
+template <class T> std::function<bool(T&, const Value&)> flag(std::function<void(T&, const bool&)> apply)
+{
+    return parsed<T, bool>(flagValue, std::move(apply));
+}
+
+template <class T> std::function<bool(T&, const Value&)> number(std::function<void(T&, const double&)> apply)
+{
+    return parsed<T, double>(numberValue, std::move(apply));
+}
+
+template <class T> std::function<bool(T&, const Value&)> image(std::function<void(T&, const std::shared_ptr<const Image>&)> apply)
+{
+    return parsed<T, std::shared_ptr<const Image>>(imageValue, std::move(apply));
 }
 
 void registerViews(InterfaceRegistry& registry)
@@ -155,8 +155,8 @@ void registerViews(InterfaceRegistry& registry)
     registry.addProperty<View>("View", "frame", parsed<View, Rect>(rectValue, [](View& view, const Rect& frame) { view.setFrame(frame); }));
     registry.addProperty<View>("View", "backgroundColor",
         parsed<View, Color>(colorValue, [](View& view, const Color& color) { view.setBackgroundColor(color); }));
-    registry.addProperty<View>("View", "hidden", flag<View>([](View& view, bool hidden) { view.setHidden(hidden); }));
-    registry.addProperty<View>("View", "tag", number<View>([](View& view, double tag) { view.setTag(int(tag)); }));
+    registry.addProperty<View>("View", "hidden", flag<View>([](View& view, const bool& hidden) { view.setHidden(hidden); }));
+    registry.addProperty<View>("View", "tag", number<View>([](View& view, const double& tag) { view.setTag(int(tag)); }));
     registry.addListOutlet<View, View>("View", "subviews", [](View& view, std::vector<std::shared_ptr<View>> subviews) {
         for (auto& subview : subviews)
             view.addSubview(std::move(subview));
@@ -165,7 +165,7 @@ void registerViews(InterfaceRegistry& registry)
     registry.registerClass<Window>("Window", "View");
 
     registry.registerClass<Label>("Label", "View");
-    registry.addProperty<Label>("Label", "text", text<Label>([](Label& label, std::string value) { label.setText(std::move(value)); }));
+    registry.addProperty<Label>("Label", "text", text<Label>([](Label& label, const std::string& value) { label.setText(value); }));
     registry.addProperty<Label>("Label", "font", [](Label& label, const Value& value) {
         if (!value["name"].isText() || !value["size"].isNumber())
             return false;
@@ -182,23 +182,23 @@ void registerViews(InterfaceRegistry& registry)
     registry.addClassWithFactory<TableView>("GroupedTableView", "TableView",
         [] { return InterfaceObject(std::make_shared<TableView>(Rect(), TableViewStyle::Grouped)); });
     registry.addProperty<TableView>("TableView", "rowHeight",
-        number<TableView>([](TableView& table, double height) { table.setRowHeight(height); }));
+        number<TableView>([](TableView& table, const double& height) { table.setRowHeight(height); }));
     registry.addProperty<TableView>("TableView", "separatorStyle",
         parsed<TableView, TableViewCellSeparatorStyle>(separatorStyleValue,
             [](TableView& table, const TableViewCellSeparatorStyle& style) { table.setSeparatorStyle(style); }));
 
     registry.registerClass<ImageView>("ImageView", "View");
     registry.addProperty<ImageView>("ImageView", "image",
-        image<ImageView>([](ImageView& view, std::shared_ptr<const Image> picture) { view.setImage(std::move(picture)); }));
+        image<ImageView>([](ImageView& view, const std::shared_ptr<const Image>& picture) { view.setImage(picture); }));
 }
 
 void registerControllers(InterfaceRegistry& registry)
 {
     registry.registerClass<ViewController>("ViewController", "");
     registry.addProperty<ViewController>("ViewController", "title",
-        text<ViewController>([](ViewController& controller, std::string title) { controller.setTitle(std::move(title)); }));
+        text<ViewController>([](ViewController& controller, const std::string& title) { controller.setTitle(title); }));
     registry.addProperty<ViewController>("ViewController", "hidesBottomBarWhenPushed",
-        flag<ViewController>([](ViewController& controller, bool hides) { controller.setHidesBottomBarWhenPushed(hides); }));
+        flag<ViewController>([](ViewController& controller, const bool& hides) { controller.setHidesBottomBarWhenPushed(hides); }));
     // { "title": text, "image": image name }
     registry.addProperty<ViewController>("ViewController", "tabBarItem", [](ViewController& controller, const Value& value) {
         if (!value.isDictionary())
@@ -235,13 +235,13 @@ void registerControllers(InterfaceRegistry& registry)
 
     registry.registerClass<BarButtonItem>("BarButtonItem", "");
     registry.addProperty<BarButtonItem>("BarButtonItem", "title",
-        text<BarButtonItem>([](BarButtonItem& item, std::string title) { item.setTitle(std::move(title)); }));
+        text<BarButtonItem>([](BarButtonItem& item, const std::string& title) { item.setTitle(title); }));
     registry.addProperty<BarButtonItem>("BarButtonItem", "image",
-        image<BarButtonItem>([](BarButtonItem& item, std::shared_ptr<const Image> picture) { item.setImage(std::move(picture)); }));
+        image<BarButtonItem>([](BarButtonItem& item, const std::shared_ptr<const Image>& picture) { item.setImage(picture); }));
     registry.addProperty<BarButtonItem>("BarButtonItem", "style",
         parsed<BarButtonItem, BarButtonItem::Style>(itemStyleValue, [](BarButtonItem& item, const BarButtonItem::Style& style) { item.setStyle(style); }));
     registry.addProperty<BarButtonItem>("BarButtonItem", "enabled",
-        flag<BarButtonItem>([](BarButtonItem& item, bool enabled) { item.setEnabled(enabled); }));
+        flag<BarButtonItem>([](BarButtonItem& item, const bool& enabled) { item.setEnabled(enabled); }));
 
     registry.registerOwnerClass<Application>("Application", "");
     registry.addOutlet<Application, ApplicationDelegate>("Application", "delegate",

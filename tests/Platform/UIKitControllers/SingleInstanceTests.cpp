@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 // Each probe runs in the profile of one data folder; the runtime folder holds the sockets.
@@ -90,6 +92,19 @@ TEST_F(SingleInstanceTest, TheFirstStartKeepsItsFileAsLaunchOption)
     EXPECT_EQ(nextLine(first), "launched file://" + path("x.torrent"));
     first.terminate();
     EXPECT_EQ(nextLine(first), "terminate");
+}
+
+TEST_F(SingleInstanceTest, InterruptAndTerminationSignalsEndTheLoopThroughTermination)
+{
+    for (const int signal : { SIGINT, SIGTERM }) {
+        QProcess& probe = start({});
+        ASSERT_EQ(nextLine(probe), "launched");
+        ::kill(pid_t(probe.processId()), signal);
+        EXPECT_EQ(nextLine(probe), "terminate") << "signal " << signal;
+        ASSERT_TRUE(probe.waitForFinished(10000));
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 0);
+    }
 }
 
 TEST_F(SingleInstanceTest, AnotherDocumentsFolderIsAnotherInstance)
