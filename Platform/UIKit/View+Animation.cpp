@@ -1,5 +1,6 @@
 #include "UIKit/View.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -94,7 +95,8 @@ void View::animate(double duration, const std::function<void()>& changes, std::f
         return;
     }
     recorders.pop_back();
-    auto* animation = new QVariantAnimation();
+    // Owned by the application, so that one still running at exit goes with it.
+    auto* animation = new QVariantAnimation(QCoreApplication::instance());
     animation->setDuration(int(duration * 1000));
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
