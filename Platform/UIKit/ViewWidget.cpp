@@ -114,6 +114,16 @@ void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+void ViewWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A view that goes away under the pointer never sees the release.
+    if (m_tracking && m_view) {
+        m_tracking = false;
+        m_view->touchesCancelled(Event());
+    }
+}
+
 void ViewWidget::wheelEvent(QWheelEvent* event)
 {
     if (!m_view) {

@@ -80,6 +80,21 @@ TEST_F(ControlTest, ASwitchFlipsOnTapAndReportsValueChangedOnlyThen)
     EXPECT_EQ(toggle->frame().size, (Size { 94, 27 }));
 }
 
+TEST_F(ControlTest, AButtonHiddenUnderThePointerCancelsItsTouch)
+{
+    auto button = Button::buttonWithType(ButtonType::Custom);
+    button->setFrame(Rect(10, 10, 49, 30));
+    root->addSubview(button);
+    int taps = 0;
+    button->addTarget(this, [&] { ++taps; }, ControlEvent::TouchUpInside);
+    MouseDriver mouse(*root);
+    mouse.press({ 20, 20 });
+    button->setHidden(true);
+    EXPECT_FALSE(button->isHighlighted());
+    mouse.release({ 20, 20 });
+    EXPECT_EQ(taps, 0);
+}
+
 TEST_F(ControlTest, AnActionMayReleaseItsOwnButton)
 {
     auto button = Button::buttonWithType(ButtonType::Custom);
