@@ -35,6 +35,7 @@ public:
     bool isVisible() const;
 
     void show();
+    // The panel goes at once: the desktop does not animate it.
     void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
     // The alerts on screen, oldest first.

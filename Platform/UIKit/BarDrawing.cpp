@@ -19,12 +19,17 @@ void drawBarBackground(GraphicsContext& context, const Rect& bounds, BarStyle st
     context.clipToRect(bounds);
     context.drawLinearGradient(colors, { 0, 0.5, 1 }, { 0, bounds.y() }, { 0, bounds.maxY() });
     context.restoreState();
-    const double lineY = highlightOnTop ? bounds.y() : bounds.maxY() - 1;
-    const Color line = style == BarStyle::Default ? Color::colorWithRed(0.80, 0.84, 0.89)
-                                                  : Color::colorWithWhite(0.38, alpha);
-    context.fillRectWithColor(Rect(bounds.x(), highlightOnTop ? lineY : bounds.y(), bounds.width(), 1), line);
-    if (!highlightOnTop)
-        context.fillRectWithColor(Rect(bounds.x(), lineY, bounds.width(), 1), Color::colorWithWhite(0, alpha));
+    const Color highlight = style == BarStyle::Default ? Color::colorWithRed(0.80, 0.84, 0.89) : Color::colorWithWhite(0.38, alpha);
+    const Color edge = Color::colorWithWhite(0, alpha);
+    if (highlightOnTop) {
+        // A bar at the top: lit along its top, a dark edge against the content below.
+        context.fillRectWithColor(Rect(bounds.x(), bounds.y(), bounds.width(), 1), highlight);
+        context.fillRectWithColor(Rect(bounds.x(), bounds.maxY() - 1, bounds.width(), 1), edge);
+    } else {
+        // A bar at the bottom: a dark edge against the content above, lit just under it.
+        context.fillRectWithColor(Rect(bounds.x(), bounds.y(), bounds.width(), 1), edge);
+        context.fillRectWithColor(Rect(bounds.x(), bounds.y() + 1, bounds.width(), 1), highlight);
+    }
 }
 
 } // namespace UIKit

@@ -8,6 +8,7 @@ namespace UIKit {
 class GraphicsContext;
 
 // The glossy background shared by the navigation bar, the toolbar and the tab bar.
+// `highlightOnTop`: a bar at the top of the screen (the navigation bar); else one at the bottom.
 void drawBarBackground(GraphicsContext& context, const Rect& bounds, BarStyle style, bool highlightOnTop);
 
 } // namespace UIKit

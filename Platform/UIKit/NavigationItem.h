@@ -9,7 +9,8 @@ namespace UIKit {
 class BarButtonItem;
 
 // What a screen shows in the navigation bar while it is on top: its title and its two buttons.
-// Without a left button, the bar shows a back button titled after the screen below.
+// Without a left button, the bar shows a back button titled after the screen below. Buttons
+// change at once: the desktop does not animate them.
 class NavigationItem final {
 public:
     const std::string& title() const { return m_title; }

@@ -62,7 +62,7 @@ Rect TabBar::frameOfTab(int index) const
 void TabBar::drawRect(GraphicsContext& context, const Rect&)
 {
     const Rect bounds = this->bounds();
-    drawBarBackground(context, bounds, BarStyle::Black, true);
+    drawBarBackground(context, bounds, BarStyle::Black, false);
     for (std::size_t index = 0; index < m_items.size(); ++index) {
         const TabBarItem& item = *m_items[index];
         const Rect tab = frameOfTab(int(index));

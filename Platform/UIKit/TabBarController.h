@@ -11,6 +11,7 @@ class TabBar;
 
 // Screens side by side, one shown at a time, chosen in the tab bar at the bottom. The tab bar
 // hides while a navigation controller's pushed screen asks for it (hidesBottomBarWhenPushed).
+// Switching tabs is never animated, as on the platform.
 class TabBarController : public ViewController {
 public:
     TabBarController();

@@ -112,7 +112,7 @@ void Toolbar::layoutSubviews()
 
 void Toolbar::drawRect(GraphicsContext& context, const Rect&)
 {
-    drawBarBackground(context, bounds(), m_style, true);
+    drawBarBackground(context, bounds(), m_style, false);
 }
 
 } // namespace UIKit

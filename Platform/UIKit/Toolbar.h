@@ -12,6 +12,7 @@ class BarButtonItem;
 class BarButtonView;
 
 // A bar of items at the bottom of the screen; flexible spaces share what the items leave free.
+// New items appear at once: the desktop does not animate them.
 class Toolbar final : public View {
 public:
     static constexpr double height = 44;
