@@ -1,0 +1,86 @@
+#include "ServerListViewController.h"
+
+#include "TransmissionServerSettings.h"
+
+#include "Foundation/FileManager.h"
+#include "Foundation/KeyedArchiver.h"
+#include "Foundation/KeyedUnarchiver.h"
+#include "Foundation/Paths.h"
+#include "Foundation/SystemLog.h"
+
+#include <ctime>
+
+namespace {
+
+// "20240131-235959": a copy's name tells when its archive was found unreadable.
+std::string timestamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// A name beside `path` that no earlier copy holds.
+std::string freeCopyPath(const std::string& path)
+{
+    const std::string base = path + ".unreadable-" + timestamp();
+    std::string candidate = base;
+    for (int number = 2; Foundation::FileManager::fileExists(candidate); ++number)
+        candidate = base + "-" + std::to_string(number);
+    return candidate;
+}
+
+} // namespace
+
+std::string ServerListViewController::dataFilePath() const
+{
+    return Foundation::FileManager::appendingPathComponent(Foundation::Paths::documentsDirectory(), kArchiveFileName);
+}
+
+void ServerListViewController::loadArchive()
+{
+    m_serverSettingsList.clear();
+    const std::string path = dataFilePath();
+    if (!Foundation::FileManager::fileExists(path))
+        return;
+    const std::optional<std::string> bytes = Foundation::FileManager::readFile(path);
+    if (!bytes) {
+        Foundation::SystemLog::write("The server list " + path + " cannot be read; the list starts empty");
+        return;
+    }
+    auto unarchiver = Foundation::KeyedUnarchiver::fromData(*bytes);
+    if (!unarchiver) {
+        keepUnreadableArchive(path, *bytes);
+        return;
+    }
+    auto records = unarchiver.value().decodeRecords<TransmissionServerSettings>(kArchiveRootKey);
+    if (!records) {
+        keepUnreadableArchive(path, *bytes);
+        return;
+    }
+    m_serverSettingsList = std::move(records.value());
+}
+
+void ServerListViewController::keepUnreadableArchive(const std::string& path, const std::string& bytes)
+{
+    // The next save replaces the file: what it held stays readable by hand in the copy.
+    const std::string copy = freeCopyPath(path);
+    if (Foundation::FileManager::writeFileAtomically(copy, bytes))
+        Foundation::SystemLog::write("The server list " + path + " is damaged; the list starts empty and the file is kept as " + copy);
+    else
+        Foundation::SystemLog::write("The server list " + path + " is damaged and cannot be kept as " + copy + "; the list starts empty");
+}
+
+void ServerListViewController::saveSettings()
+{
+    Foundation::KeyedArchiver archiver;
+    archiver.encodeRecords(kArchiveRootKey, m_serverSettingsList);
+    const Foundation::ArchiveResult<std::string> bytes = archiver.finishEncoding();
+    const std::string path = dataFilePath();
+    // The user is not told (the old file stays whole); the log says why.
+    if (!bytes || !Foundation::FileManager::writeFileAtomically(path, bytes.value()))
+        Foundation::SystemLog::write("The server list cannot be written to " + path);
+}

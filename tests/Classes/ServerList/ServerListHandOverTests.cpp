@@ -1,0 +1,196 @@
+#include "ServerListTest.h"
+
+#include "AddFileViewController.h"
+#include "BTServerRequest.h"
+#include "support/ScriptedHttpServer.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "UIKit/Application.h"
+#include "UIKit/PickerView.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+// A daemon stand-in: the session-id handshake, then success for every call; it keeps the bodies.
+class ServerListHandOverTest : public ServerListTest {
+protected:
+    void SetUp() override
+    {
+        ServerListTest::SetUp();
+        SwarmlyteAppDelegate::setFileSystemRoot(folderPath("root").toStdString());
+        m_server.setResponder([](const ReceivedRequest& request) {
+            ScriptedResponse response;
+            if (request.header("X-Transmission-Session-Id") != "id-1") {
+                response.status = 409;
+                response.body = "<p><code>X-Transmission-Session-Id: id-1</code></p>";
+                return response;
+            }
+            response.body = R"({"arguments":{},"result":"success","tag":125})";
+            return response;
+        });
+    }
+
+    void TearDown() override
+    {
+        SwarmlyteAppDelegate::setFileSystemRoot({});
+        ServerListTest::TearDown();
+    }
+
+    // Two servers; the second is the scripted one.
+    void openWithServers()
+    {
+        openScreen();
+        auto scripted = makeRecord("Scripted", "127.0.0.1", std::to_string(m_server.serverPort()));
+        m_screen->setServerSettingsList({ makeRecord("Elsewhere", "127.0.0.2", "1"), scripted });
+        m_table->reloadData();
+    }
+
+    Foundation::Value writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(folderPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return urlOf(name);
+    }
+
+    Foundation::Value urlOf(const QString& name) const
+    {
+        return Foundation::Value::url(QUrl::fromLocalFile(folderPath(name)).toString(QUrl::FullyEncoded).toStdString());
+    }
+
+    void handOver(const Foundation::Value& url)
+    {
+        m_appDelegate->openURL(UIKit::Application::sharedApplication(), url, {}, {});
+    }
+
+    // Picks the scripted server and taps Apply; the "metainfo" the server received.
+    std::optional<QString> applyOnScriptedServer(AddFileViewController& screen)
+    {
+        screen.serverPicker()->selectRow(1, 0, false);
+        const std::size_t before = m_server.receivedRequests().size();
+        screen.applyAddFile();
+        if (!eventually([&] { return addRequestAfter(before); }))
+            return std::nullopt;
+        const QJsonObject body = QJsonDocument::fromJson(addRequestAfter(before)->body).object();
+        EXPECT_EQ(body.value("method").toString(), "torrent-add");
+        EXPECT_EQ(body.value("tag").toInt(), 125);
+        EXPECT_EQ(body.value("arguments").toObject().keys(), QStringList { "metainfo" });
+        return body.value("arguments").toObject().value("metainfo").toString();
+    }
+
+    const ReceivedRequest* addRequestAfter(std::size_t index) const
+    {
+        const auto& requests = m_server.receivedRequests();
+        for (std::size_t at = index; at < requests.size(); ++at) {
+            if (requests[at].header("X-Transmission-Session-Id") == "id-1")
+                return &requests[at];
+        }
+        return nullptr;
+    }
+
+    ScriptedHttpServer m_server;
+};
+
+TEST_F(ServerListHandOverTest, ApplySendsTheFilesBytesAsOneLineOfStandardBase64)
+{
+    openWithServers();
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes.append(char(value));
+    bytes.append(QByteArray(100, '\xfb'));
+    handOver(writeFile("all bytes.torrent", bytes));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->serverPickerArray(), &m_screen->serverSettingsList());
+    EXPECT_EQ(screen->fileURL(), m_appDelegate->nFileURL());
+
+    const auto metainfo = applyOnScriptedServer(*screen);
+    ASSERT_TRUE(metainfo);
+    EXPECT_EQ(*metainfo, QString::fromLatin1(bytes.toBase64()));
+    EXPECT_FALSE(metainfo->contains('\n'));
+    EXPECT_FALSE(m_appDelegate->nFileURL());
+    EXPECT_TRUE(modalGone());
+}
+
+TEST_F(ServerListHandOverTest, ApplySendsTheFileThePendingURLNamesWhenTapped)
+{
+    openWithServers();
+    handOver(writeFile("first.torrent", "first file"));
+    AddFileViewController* first = presentedAddFile();
+    ASSERT_TRUE(first);
+    handOver(writeFile("second.torrent", "second file"));
+    EXPECT_EQ(m_appDelegate->nFileURL(), urlOf("second.torrent"));
+    ASSERT_TRUE(eventually([first] { return first->modalViewController() && first->modalViewController()->isVisible(); }))
+        << "the second hand-over opens the add screen again, over the first";
+
+    const auto metainfo = applyOnScriptedServer(*first);
+    ASSERT_TRUE(metainfo);
+    EXPECT_EQ(*metainfo, QString::fromLatin1(QByteArray("second file").toBase64()));
+    EXPECT_FALSE(m_appDelegate->nFileURL());
+    EXPECT_TRUE(modalGone()) << "dismissing the first screen takes the one above it along";
+}
+
+TEST_F(ServerListHandOverTest, AFileThatCannotBeReadIsSentAsTheEmptyText)
+{
+    openWithServers();
+    handOver(urlOf("missing.torrent"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    const auto metainfo = applyOnScriptedServer(*screen);
+    ASSERT_TRUE(metainfo);
+    EXPECT_EQ(*metainfo, "");
+}
+
+TEST_F(ServerListHandOverTest, EachFileSentHasARequestOfItsOwn)
+{
+    openWithServers();
+    handOver(writeFile("one.torrent", "1"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(applyOnScriptedServer(*screen));
+    const std::shared_ptr<BTServerRequest> firstRequest = m_screen->btrequest();
+    ASSERT_TRUE(firstRequest);
+    ASSERT_TRUE(modalGone());
+
+    handOver(writeFile("two.torrent", "2"));
+    screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(applyOnScriptedServer(*screen));
+    EXPECT_NE(m_screen->btrequest(), firstRequest);
+    EXPECT_EQ(firstRequest.use_count(), 1) << "the screen let go of the first request";
+}
+
+TEST_F(ServerListHandOverTest, CancelClearsThePendingFileAndSendsNothing)
+{
+    openWithServers();
+    handOver(writeFile("kept.torrent", "x"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    screen->cancelAddFile();
+    EXPECT_FALSE(m_appDelegate->nFileURL());
+    EXPECT_TRUE(modalGone());
+    spin(100);
+    EXPECT_TRUE(m_server.receivedRequests().empty());
+    EXPECT_FALSE(m_screen->btrequest());
+    EXPECT_TRUE(QFile::exists(folderPath("kept.torrent")));
+}
+
+TEST_F(ServerListHandOverTest, AURLPendingAtLaunchOpensTheAddScreenWhenTheViewLoads)
+{
+    openWithServers();
+    m_screen->saveSettings();
+    m_appDelegate->setNFileURL(writeFile("at launch.torrent", "launch"));
+    openScreen();
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->fileURL(), urlOf("at launch.torrent"));
+    const auto metainfo = applyOnScriptedServer(*screen);
+    ASSERT_TRUE(metainfo);
+    EXPECT_EQ(*metainfo, QString::fromLatin1(QByteArray("launch").toBase64()));
+}
+
+} // namespace
