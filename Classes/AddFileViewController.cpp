@@ -39,14 +39,18 @@ void registerAddFileInterfaceClasses()
     registry.addOutlet("AddFileViewController", "addFileTableView", &Screen::setAddFileTableView);
     registry.addOutlet("AddFileViewController", "serverPicker", &Screen::setServerPicker);
     registry.addOutlet("AddFileViewController", "applyServerButton", &Screen::setApplyServerButton);
-    registry.addOutlet("AddFileViewController", "cancelServerButton", &Screen::setCancelServerButton);
+    registry.addOutlet(
+        "AddFileViewController", "cancelServerButton", &Screen::setCancelServerButton);
     registry.addOutlet("AddFileViewController", "navigationBar", &Screen::setNavigationBar);
     addNavigationItemOutlet<Screen>(registry, "AddFileViewController");
     addActionOutlet(registry, "AddFileViewController", "applyAddFile:", &Screen::applyAddFile);
     addActionOutlet(registry, "AddFileViewController", "cancelAddFile:", &Screen::cancelAddFile);
 }
 
-std::optional<std::string> pasteboardText() { return Pasteboard::generalPasteboard().string(); }
+std::optional<std::string> pasteboardText()
+{
+    return Pasteboard::generalPasteboard().string();
+}
 
 // The pasteboard's text when it names a torrent file, else the empty text.
 std::string pasteboardTorrentLink()
@@ -67,7 +71,8 @@ int utf16Length(const std::string& text)
     return length;
 }
 
-std::shared_ptr<View> sectionView(double tableWidth, const std::string& text, const Rect& labelFrame, int lines)
+std::shared_ptr<View> sectionView(
+    double tableWidth, const std::string& text, const Rect& labelFrame, int lines)
 {
     auto container = std::make_shared<View>(Rect(30, 10, tableWidth - 30, 10));
     auto label = std::make_shared<Label>(labelFrame);
@@ -82,7 +87,10 @@ std::shared_ptr<View> sectionView(double tableWidth, const std::string& text, co
     return container;
 }
 
-Color backgroundPattern() { return Color::colorWithPatternImage(Image::named("alubackgrounddark.png")); }
+Color backgroundPattern()
+{
+    return Color::colorWithPatternImage(Image::named("alubackgrounddark.png"));
+}
 
 } // namespace
 
@@ -92,8 +100,8 @@ AddFileViewController::AddFileViewController(Token, std::string nibName)
     registerAddFileInterfaceClasses();
 }
 
-std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerList(std::string nibName,
-    const ServerList* serverList, Foundation::Value fileURL)
+std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerList(
+    std::string nibName, const ServerList* serverList, Foundation::Value fileURL)
 {
     auto screen = std::make_shared<AddFileViewController>(Token(), std::move(nibName));
     screen->m_addFromLinkURL.clear();
@@ -106,13 +114,14 @@ std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerLi
     return screen;
 }
 
-std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerSettings(std::string nibName,
-    const TransmissionServerSettings* serverSettings)
+std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerSettings(
+    std::string nibName, const TransmissionServerSettings* serverSettings)
 {
     auto screen = std::make_shared<AddFileViewController>(Token(), std::move(nibName));
     screen->m_servSettings = serverSettings;
     screen->m_addFromLinkMode = true;
-    Foundation::SystemLog::write(Foundation::format("Len:%d", utf16Length(pasteboardText().value_or(""))));
+    Foundation::SystemLog::write(
+        Foundation::format("Len:%d", utf16Length(pasteboardText().value_or(""))));
     // The kept link starts as what the text view will show, so Apply never sends a text the user
     // cannot see.
     screen->m_addFromLinkURL = pasteboardTorrentLink();
@@ -190,7 +199,10 @@ void AddFileViewController::cancelAddFile()
         m_delegate->addFileDidClickCancel();
 }
 
-bool AddFileViewController::validateTorrentLink(const std::string& link) const { return !link.empty(); }
+bool AddFileViewController::validateTorrentLink(const std::string& link) const
+{
+    return !link.empty();
+}
 
 void AddFileViewController::textViewDidChange(TextView& textView)
 {
@@ -200,7 +212,10 @@ void AddFileViewController::textViewDidChange(TextView& textView)
     m_addFromLinkURL = text;
 }
 
-int AddFileViewController::numberOfComponentsInPickerView(PickerView&) { return 1; }
+int AddFileViewController::numberOfComponentsInPickerView(PickerView&)
+{
+    return 1;
+}
 
 int AddFileViewController::numberOfRowsInComponent(PickerView&, int)
 {
@@ -214,13 +229,25 @@ std::optional<std::string> AddFileViewController::titleForRow(PickerView&, int r
     return (*m_serverPickerArray)[std::size_t(row)]->name().text();
 }
 
-int AddFileViewController::numberOfSectionsInTableView(TableView&) { return 1; }
+int AddFileViewController::numberOfSectionsInTableView(TableView&)
+{
+    return 1;
+}
 
-int AddFileViewController::numberOfRowsInSection(TableView&, int) { return 1; }
+int AddFileViewController::numberOfRowsInSection(TableView&, int)
+{
+    return 1;
+}
 
-std::optional<double> AddFileViewController::heightForHeaderInSection(TableView&, int) { return kSectionViewHeight; }
+std::optional<double> AddFileViewController::heightForHeaderInSection(TableView&, int)
+{
+    return kSectionViewHeight;
+}
 
-std::optional<double> AddFileViewController::heightForFooterInSection(TableView&, int) { return kSectionViewHeight; }
+std::optional<double> AddFileViewController::heightForFooterInSection(TableView&, int)
+{
+    return kSectionViewHeight;
+}
 
 std::shared_ptr<View> AddFileViewController::viewForHeaderInSection(TableView& tableView, int)
 {
@@ -237,7 +264,8 @@ std::shared_ptr<View> AddFileViewController::viewForFooterInSection(TableView& t
     return sectionView(width, text, Rect(19, 1, width - 30, 40), 4);
 }
 
-std::shared_ptr<TableViewCell> AddFileViewController::cellForRowAtIndexPath(TableView&, const IndexPath&)
+std::shared_ptr<TableViewCell> AddFileViewController::cellForRowAtIndexPath(
+    TableView&, const IndexPath&)
 {
     auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, kCellIdentifier);
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);

@@ -40,21 +40,33 @@ public:
     using ServerList = std::vector<std::shared_ptr<TransmissionServerSettings>>;
 
     // File mode. The list (none allowed) belongs to the caller and must outlive the screen.
-    static std::shared_ptr<AddFileViewController> createWithServerList(std::string nibName, const ServerList* serverList,
-        Foundation::Value fileURL);
+    static std::shared_ptr<AddFileViewController> createWithServerList(
+        std::string nibName, const ServerList* serverList, Foundation::Value fileURL);
     // Link mode, for the server of `serverSettings`, which must outlive the screen.
-    static std::shared_ptr<AddFileViewController> createWithServerSettings(std::string nibName,
-        const TransmissionServerSettings* serverSettings);
+    static std::shared_ptr<AddFileViewController> createWithServerSettings(
+        std::string nibName, const TransmissionServerSettings* serverSettings);
 
     AddFileViewController(Token, std::string nibName);
     ~AddFileViewController() override;
 
     AddFileViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(AddFileViewControllerDelegate* delegate) { m_delegate = delegate; }
-    const std::shared_ptr<UIKit::BarButtonItem>& applyServerButton() const { return m_applyServerButton; }
-    void setApplyServerButton(std::shared_ptr<UIKit::BarButtonItem> button) { m_applyServerButton = std::move(button); }
-    const std::shared_ptr<UIKit::BarButtonItem>& cancelServerButton() const { return m_cancelServerButton; }
-    void setCancelServerButton(std::shared_ptr<UIKit::BarButtonItem> button) { m_cancelServerButton = std::move(button); }
+    const std::shared_ptr<UIKit::BarButtonItem>& applyServerButton() const
+    {
+        return m_applyServerButton;
+    }
+    void setApplyServerButton(std::shared_ptr<UIKit::BarButtonItem> button)
+    {
+        m_applyServerButton = std::move(button);
+    }
+    const std::shared_ptr<UIKit::BarButtonItem>& cancelServerButton() const
+    {
+        return m_cancelServerButton;
+    }
+    void setCancelServerButton(std::shared_ptr<UIKit::BarButtonItem> button)
+    {
+        m_cancelServerButton = std::move(button);
+    }
     const std::shared_ptr<UIKit::TableView>& addFileTableView() const { return m_addFileTableView; }
     void setAddFileTableView(std::shared_ptr<UIKit::TableView> tableView);
     const std::shared_ptr<UIKit::PickerView>& serverPicker() const { return m_serverPicker; }
@@ -77,16 +89,21 @@ public:
 
     int numberOfComponentsInPickerView(UIKit::PickerView& pickerView) override;
     int numberOfRowsInComponent(UIKit::PickerView& pickerView, int component) override;
-    std::optional<std::string> titleForRow(UIKit::PickerView& pickerView, int row, int component) override;
+    std::optional<std::string> titleForRow(
+        UIKit::PickerView& pickerView, int row, int component) override;
 
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView,
-        const UIKit::IndexPath& indexPath) override;
-    std::optional<double> heightForHeaderInSection(UIKit::TableView& tableView, int section) override;
-    std::optional<double> heightForFooterInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::View> viewForHeaderInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::View> viewForFooterInSection(UIKit::TableView& tableView, int section) override;
+    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    std::optional<double> heightForHeaderInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::optional<double> heightForFooterInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::shared_ptr<UIKit::View> viewForHeaderInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::shared_ptr<UIKit::View> viewForFooterInSection(
+        UIKit::TableView& tableView, int section) override;
 
 private:
     AddFileViewControllerDelegate* m_delegate = nullptr;

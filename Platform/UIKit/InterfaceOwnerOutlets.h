@@ -16,25 +16,29 @@ namespace UIKit {
 // The bar item named by `outlet` calls `method` on the owner screen; the item does not keep the
 // screen alive.
 template <class T>
-void addActionOutlet(InterfaceRegistry& registry, const std::string& className, const std::string& outlet, void (T::*method)())
+void addActionOutlet(InterfaceRegistry& registry, const std::string& className,
+    const std::string& outlet, void (T::*method)())
 {
-    registry.addOutlet<T, BarButtonItem>(className, outlet, [method](T& owner, std::shared_ptr<BarButtonItem> item) {
-        std::weak_ptr<ViewController> weakOwner = owner.weak_from_this();
-        item->setAction([weakOwner, method] {
-            if (const auto self = std::static_pointer_cast<T>(weakOwner.lock()))
-                ((*self).*method)();
+    registry.addOutlet<T, BarButtonItem>(
+        className, outlet, [method](T& owner, std::shared_ptr<BarButtonItem> item) {
+            std::weak_ptr<ViewController> weakOwner = owner.weak_from_this();
+            item->setAction([weakOwner, method] {
+                if (const auto self = std::static_pointer_cast<T>(weakOwner.lock()))
+                    ((*self).*method)();
+            });
         });
-    });
 }
 
 // "navigationItem": the file's item becomes the owner's own (title and both buttons).
-template <class T> void addNavigationItemOutlet(InterfaceRegistry& registry, const std::string& className)
+template <class T>
+void addNavigationItemOutlet(InterfaceRegistry& registry, const std::string& className)
 {
-    registry.addOutlet<T, InterfaceNavigationItem>(className, "navigationItem", [](T& owner, std::shared_ptr<InterfaceNavigationItem> source) {
-        owner.navigationItem().setTitle(source->item.title());
-        owner.navigationItem().setLeftBarButtonItem(source->item.leftBarButtonItem());
-        owner.navigationItem().setRightBarButtonItem(source->item.rightBarButtonItem());
-    });
+    registry.addOutlet<T, InterfaceNavigationItem>(
+        className, "navigationItem", [](T& owner, std::shared_ptr<InterfaceNavigationItem> source) {
+            owner.navigationItem().setTitle(source->item.title());
+            owner.navigationItem().setLeftBarButtonItem(source->item.leftBarButtonItem());
+            owner.navigationItem().setRightBarButtonItem(source->item.rightBarButtonItem());
+        });
 }
 
 } // namespace UIKit

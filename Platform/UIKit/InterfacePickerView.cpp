@@ -10,12 +10,13 @@ void registerPickerViewInterfaceClass(InterfaceRegistry& registry)
     if (registry.hasClass("PickerView"))
         return;
     registry.registerClass<PickerView>("PickerView", "View");
-    registry.addProperty<PickerView>("PickerView", "showsSelectionIndicator", [](PickerView& picker, const Foundation::Value& value) {
-        if (!value.isBoolean())
-            return false;
-        picker.setShowsSelectionIndicator(value.boolValue());
-        return true;
-    });
+    registry.addProperty<PickerView>("PickerView", "showsSelectionIndicator",
+        [](PickerView& picker, const Foundation::Value& value) {
+            if (!value.isBoolean())
+                return false;
+            picker.setShowsSelectionIndicator(value.boolValue());
+            return true;
+        });
 }
 
 } // namespace UIKit

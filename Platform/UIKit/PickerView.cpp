@@ -99,9 +99,9 @@ private:
         context.beginPath();
         context.addRoundedRect(frame, kWheelRadius);
         context.clipToPath();
-        context.drawLinearGradient({ dark, Color::colorWithWhite(0, 0.25), none, none, Color::colorWithWhite(0, 0.25), dark },
-            { 0, 0.2, 0.4, 0.6, 0.8, 1 }, Point { 0, frame.y() },
-            Point { 0, frame.maxY() });
+        context.drawLinearGradient({ dark, Color::colorWithWhite(0, 0.25), none, none,
+                                       Color::colorWithWhite(0, 0.25), dark },
+            { 0, 0.2, 0.4, 0.6, 0.8, 1 }, Point { 0, frame.y() }, Point { 0, frame.maxY() });
         context.restoreState();
         context.setStrokeColor(Color::colorWithWhite(0.05));
         context.setLineWidth(1.5);
@@ -117,9 +117,10 @@ private:
         context.beginPath();
         context.addRoundedRect(band, 3);
         context.clipToPath();
-        context.drawLinearGradient(
-            { Color::colorWithRed(0.80, 0.84, 0.96, 0.55), Color::colorWithRed(0.55, 0.62, 0.88, 0.45),
-                Color::colorWithRed(0.36, 0.44, 0.80, 0.40), Color::colorWithRed(0.42, 0.50, 0.84, 0.45) },
+        context.drawLinearGradient({ Color::colorWithRed(0.80, 0.84, 0.96, 0.55),
+                                       Color::colorWithRed(0.55, 0.62, 0.88, 0.45),
+                                       Color::colorWithRed(0.36, 0.44, 0.80, 0.40),
+                                       Color::colorWithRed(0.42, 0.50, 0.84, 0.45) },
             { 0, 0.5, 0.52, 1 }, Point { 0, band.y() }, Point { 0, band.maxY() });
         context.restoreState();
         context.setLineWidth(1);
@@ -127,14 +128,17 @@ private:
         context.beginPath();
         context.addRoundedRect(band.insetBy(0.5, 0.5), 3);
         context.strokePath();
-        context.fillRectWithColor(Rect(band.x() + 2, band.y() + 1, band.width() - 4, 1), Color::colorWithWhite(1, 0.7));
+        context.fillRectWithColor(
+            Rect(band.x() + 2, band.y() + 1, band.width() - 4, 1), Color::colorWithWhite(1, 0.7));
         if (!m_picker->isFirstResponder())
             return;
-        const Rect focused = frames[std::size_t(std::clamp(m_picker->m_focusedComponent, 0, int(frames.size()) - 1))];
+        const Rect focused = frames[std::size_t(
+            std::clamp(m_picker->m_focusedComponent, 0, int(frames.size()) - 1))];
         context.setLineWidth(2);
         context.setStrokeColor(Color::colorWithRed(0.45, 0.75, 1.0, 0.95));
         context.beginPath();
-        context.addRoundedRect(Rect(focused.x() + 1, band.y() + 1, focused.width() - 2, band.height() - 2), 3);
+        context.addRoundedRect(
+            Rect(focused.x() + 1, band.y() + 1, focused.width() - 2, band.height() - 2), 3);
         context.strokePath();
     }
 
@@ -213,14 +217,10 @@ void PickerView::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfComponentsInPickerView(*this)) : 0;
-    for (std::size_t index = std::size_t(count); index < m_components.size(); ++index) {
-        for (const auto& rowView : m_components[index].rowViews) {
-            if (rowView)
-                rowView->removeFromSuperview();
-        }
+    const int count
+        = m_dataSource ? std::max(0, m_dataSource->numberOfComponentsInPickerView(*this)) : 0;
+    for (std::size_t index = std::size_t(count); index < m_components.size(); ++index)
         m_components[index].wheel->removeFromSuperview();
-    }
     m_components.resize(std::size_t(count));
     for (int component = 0; component < count; ++component)
         loadComponent(component);
@@ -240,7 +240,8 @@ void PickerView::loadComponent(int index)
     component.rowHeight = kDefaultRowHeight;
     if (m_delegate) {
         component.width = m_delegate->widthForComponent(*this, index).value_or(0);
-        component.rowHeight = std::max(1.0, m_delegate->rowHeightForComponent(*this, index).value_or(kDefaultRowHeight));
+        component.rowHeight = std::max(
+            1.0, m_delegate->rowHeightForComponent(*this, index).value_or(kDefaultRowHeight));
     }
     std::vector<std::shared_ptr<View>> old = std::move(component.rowViews);
     old.resize(std::max(old.size(), std::size_t(component.rows)));
@@ -253,15 +254,24 @@ void PickerView::loadComponent(int index)
         else
             component.titles[std::size_t(row)] = m_delegate->titleForRow(*this, row, index);
     }
-    for (const auto& view : old) {
-        if (view && std::find(component.rowViews.begin(), component.rowViews.end(), view) == component.rowViews.end())
-            view->removeFromSuperview();
+    // Each row view sits in a holder of the row's size, as views that resize with their container
+    // expect; a view given again moves into its new holder.
+    std::vector<std::shared_ptr<View>> oldHolders = std::move(component.rowHolders);
+    component.rowHolders.assign(std::size_t(component.rows), nullptr);
+    for (std::size_t row = 0; row < component.rowViews.size(); ++row) {
+        if (!component.rowViews[row])
+            continue;
+        auto holder = std::make_shared<View>();
+        holder->addSubview(component.rowViews[row]);
+        component.wheel->addSubview(holder);
+        component.rowHolders[row] = std::move(holder);
     }
-    for (const auto& view : component.rowViews) {
-        if (view && view->superview() != component.wheel.get())
-            component.wheel->addSubview(view);
+    for (const auto& holder : oldHolders) {
+        if (holder)
+            holder->removeFromSuperview();
     }
-    component.selected = component.rows == 0 ? -1 : std::clamp(component.selected, 0, component.rows - 1);
+    component.selected
+        = component.rows == 0 ? -1 : std::clamp(component.selected, 0, component.rows - 1);
     component.wheel->setNeedsDisplay();
 }
 
@@ -271,7 +281,8 @@ std::vector<Rect> PickerView::wheelFrames() const
     std::vector<Rect> frames;
     if (count == 0)
         return frames;
-    const double evenWidth = std::max(0.0, (bounds().width() - 2 * kInsetX - kWheelGap * (count - 1)) / count);
+    const double evenWidth
+        = std::max(0.0, (bounds().width() - 2 * kInsetX - kWheelGap * (count - 1)) / count);
     double total = kWheelGap * (count - 1);
     for (const Component& component : m_components)
         total += component.width > 0 ? component.width : evenWidth;
@@ -284,14 +295,18 @@ std::vector<Rect> PickerView::wheelFrames() const
     return frames;
 }
 
-double PickerView::wheelHeight() const { return std::max(0.0, bounds().height() - 2 * kInsetY); }
+double PickerView::wheelHeight() const
+{
+    return std::max(0.0, bounds().height() - 2 * kInsetY);
+}
 
 Rect PickerView::bandRect() const
 {
     double height = 0;
     for (const Component& component : m_components)
         height = std::max(height, component.rowHeight);
-    return Rect(kInsetX / 2, std::round(kInsetY + (wheelHeight() - height) / 2), bounds().width() - kInsetX, height);
+    return Rect(kInsetX / 2, std::round(kInsetY + (wheelHeight() - height) / 2),
+        bounds().width() - kInsetX, height);
 }
 
 double PickerView::offsetForRow(const Component& component, double row) const
@@ -305,10 +320,13 @@ void PickerView::layoutWheels()
     for (std::size_t index = 0; index < m_components.size(); ++index) {
         Component& component = m_components[index];
         component.wheel->setFrame(frames[index]);
-        for (std::size_t row = 0; row < component.rowViews.size(); ++row) {
-            if (component.rowViews[row])
-                component.rowViews[row]->setFrame(
-                    Rect(0, double(row) * component.rowHeight, frames[index].width(), component.rowHeight));
+        for (std::size_t row = 0; row < component.rowHolders.size(); ++row) {
+            if (!component.rowHolders[row])
+                continue;
+            component.rowHolders[row]->setFrame(Rect(
+                0, double(row) * component.rowHeight, frames[index].width(), component.rowHeight));
+            component.rowViews[row]->setFrame(
+                Rect(0, 0, frames[index].width(), component.rowHeight));
         }
         if (!(m_dragging && m_touchComponent == int(index)))
             turnWheel(int(index), offsetForRow(component, std::max(0, component.selected)), false);
@@ -336,7 +354,9 @@ int PickerView::numberOfComponents()
 int PickerView::numberOfRowsInComponent(int component)
 {
     ensureLoaded();
-    return component >= 0 && component < int(m_components.size()) ? m_components[std::size_t(component)].rows : 0;
+    return component >= 0 && component < int(m_components.size())
+        ? m_components[std::size_t(component)].rows
+        : 0;
 }
 
 Size PickerView::rowSizeForComponent(int component)
@@ -344,7 +364,8 @@ Size PickerView::rowSizeForComponent(int component)
     ensureLoaded();
     if (component < 0 || component >= int(m_components.size()))
         return {};
-    return { wheelFrames()[std::size_t(component)].width(), m_components[std::size_t(component)].rowHeight };
+    return { wheelFrames()[std::size_t(component)].width(),
+        m_components[std::size_t(component)].rowHeight };
 }
 
 void PickerView::reloadAllComponents()
@@ -365,13 +386,16 @@ void PickerView::reloadComponent(int component)
 int PickerView::selectedRowInComponent(int component)
 {
     ensureLoaded();
-    return component >= 0 && component < int(m_components.size()) ? m_components[std::size_t(component)].selected : -1;
+    return component >= 0 && component < int(m_components.size())
+        ? m_components[std::size_t(component)].selected
+        : -1;
 }
 
 void PickerView::selectRow(int row, int component, bool animated)
 {
     ensureLoaded();
-    if (component < 0 || component >= int(m_components.size()) || row < 0 || row >= m_components[std::size_t(component)].rows)
+    if (component < 0 || component >= int(m_components.size()) || row < 0
+        || row >= m_components[std::size_t(component)].rows)
         return;
     Component& entry = m_components[std::size_t(component)];
     entry.selected = row;
@@ -381,7 +405,8 @@ void PickerView::selectRow(int row, int component, bool animated)
 std::optional<std::string> PickerView::titleForRow(int row, int component)
 {
     ensureLoaded();
-    if (component < 0 || component >= int(m_components.size()) || row < 0 || row >= m_components[std::size_t(component)].rows)
+    if (component < 0 || component >= int(m_components.size()) || row < 0
+        || row >= m_components[std::size_t(component)].rows)
         return std::nullopt;
     return m_components[std::size_t(component)].titles[std::size_t(row)];
 }
@@ -393,7 +418,8 @@ Rect PickerView::rectForRow(int row, int component)
         return {};
     const Component& entry = m_components[std::size_t(component)];
     const Rect frame = wheelFrames()[std::size_t(component)];
-    return Rect(frame.x(), frame.y() + row * entry.rowHeight - entry.wheel->bounds().y(), frame.width(), entry.rowHeight);
+    return Rect(frame.x(), frame.y() + row * entry.rowHeight - entry.wheel->bounds().y(),
+        frame.width(), entry.rowHeight);
 }
 
 void PickerView::userSelect(int component, int row, bool animated)
@@ -447,7 +473,10 @@ int PickerView::componentAt(Point point) const
     return -1;
 }
 
-Size PickerView::sizeThatFits(Size) const { return { kNaturalWidth, kNaturalHeight }; }
+Size PickerView::sizeThatFits(Size) const
+{
+    return { kNaturalWidth, kNaturalHeight };
+}
 
 void PickerView::layoutSubviews()
 {
@@ -462,7 +491,8 @@ void PickerView::drawRect(GraphicsContext& context, const Rect&)
     context.beginPath();
     context.addRoundedRect(area, 8);
     context.clipToPath();
-    context.drawLinearGradient({ Color::colorWithWhite(0.42), Color::colorWithWhite(0.22), Color::colorWithWhite(0.12) },
+    context.drawLinearGradient(
+        { Color::colorWithWhite(0.42), Color::colorWithWhite(0.22), Color::colorWithWhite(0.12) },
         { 0, 0.5, 1 }, Point { 0, area.y() }, Point { 0, area.maxY() });
     context.restoreState();
     context.setLineWidth(1);
@@ -520,7 +550,8 @@ void PickerView::touchesMoved(const Event& event)
         return;
     m_dragging = true;
     const Component& entry = m_components[std::size_t(m_touchComponent)];
-    const double offset = pulled(m_offsetAtTouch - distance, offsetForRow(entry, 0), offsetForRow(entry, entry.rows - 1));
+    const double offset = pulled(
+        m_offsetAtTouch - distance, offsetForRow(entry, 0), offsetForRow(entry, entry.rows - 1));
     turnWheel(m_touchComponent, offset, false);
 }
 

@@ -84,6 +84,7 @@ private:
         int selected = -1;
         std::vector<std::optional<std::string>> titles;
         std::vector<std::shared_ptr<View>> rowViews;
+        std::vector<std::shared_ptr<View>> rowHolders;
         std::shared_ptr<Wheel> wheel;
     };
 

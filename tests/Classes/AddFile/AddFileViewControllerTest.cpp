@@ -31,7 +31,8 @@ struct Apply {
 
 class RecordingAddFileDelegate final : public AddFileViewControllerDelegate {
 public:
-    void addFileDidClickApply(std::shared_ptr<TransmissionServerSettings> serverSettings, const std::string& fileLink) override
+    void addFileDidClickApply(std::shared_ptr<TransmissionServerSettings> serverSettings,
+        const std::string& fileLink) override
     {
         applies.push_back({ std::move(serverSettings), fileLink });
     }
@@ -71,7 +72,8 @@ protected:
 
     void openFileMode(std::string fileURL = "file:///tmp/Some%20File.torrent")
     {
-        m_screen = AddFileViewController::createWithServerList("AddFileView", &m_servers, Foundation::Value::url(fileURL));
+        m_screen = AddFileViewController::createWithServerList(
+            "AddFileView", &m_servers, Foundation::Value::url(fileURL));
         present();
     }
     void openLinkMode(const std::optional<std::string>& pasteboard)
@@ -121,7 +123,8 @@ protected:
     void clickPickerRow(int row)
     {
         const UIKit::Rect rect = picker().rectForRow(row, 0);
-        const UIKit::Point point = picker().convertPointToView({ rect.midX(), rect.midY() }, nullptr);
+        const UIKit::Point point
+            = picker().convertPointToView({ rect.midX(), rect.midY() }, nullptr);
         const UIKit::Event event({ UIKit::Touch(picker().rootView(), point) });
         ASSERT_TRUE(picker().touchesBegan(event));
         picker().touchesEnded(event);
@@ -174,7 +177,8 @@ TEST_F(AddFileTest, TheFileRowShowsTheLastPieceOfTheURLWithItsEscapes)
         const char* url;
         const char* shown;
     };
-    for (const Case& entry : { Case { "file:///tmp/My%20File.torrent", "My%20File.torrent" }, Case { "file:///tmp/inbox/", "" },
+    for (const Case& entry : { Case { "file:///tmp/My%20File.torrent", "My%20File.torrent" },
+             Case { "file:///tmp/inbox/", "" },
              Case { "file:///a%2Fb.torrent", "a%2Fb.torrent" } }) {
         openFileMode(entry.url);
         EXPECT_EQ(cell().textLabel()->text(), entry.shown) << entry.url;
@@ -191,14 +195,18 @@ TEST_F(AddFileTest, HeaderAndFooterNameTheFileAndTheServer)
     openFileMode();
     EXPECT_EQ(m_screen->heightForHeaderInSection(table(), 0), 45);
     EXPECT_EQ(m_screen->heightForFooterInSection(table(), 0), 45);
-    EXPECT_EQ(labelTexts(*m_screen->viewForHeaderInSection(table(), 0)), std::vector<std::string> { "File name" });
-    EXPECT_EQ(labelTexts(*m_screen->viewForFooterInSection(table(), 0)), std::vector<std::string> { "Add to server" });
+    EXPECT_EQ(labelTexts(*m_screen->viewForHeaderInSection(table(), 0)),
+        std::vector<std::string> { "File name" });
+    EXPECT_EQ(labelTexts(*m_screen->viewForFooterInSection(table(), 0)),
+        std::vector<std::string> { "Add to server" });
 
     openLinkMode("http://example.org/a.torrent");
-    EXPECT_EQ(labelTexts(*m_screen->viewForHeaderInSection(table(), 0)), std::vector<std::string> { "File name" });
+    EXPECT_EQ(labelTexts(*m_screen->viewForHeaderInSection(table(), 0)),
+        std::vector<std::string> { "File name" });
     const auto footer = m_screen->viewForFooterInSection(table(), 0);
     EXPECT_EQ(labelTexts(*footer), std::vector<std::string> { "Add to server: Home NAS" });
-    EXPECT_EQ(footer->subviews().front()->frame(), UIKit::Rect(19, 1, table().bounds().width() - 30, 40));
+    EXPECT_EQ(
+        footer->subviews().front()->frame(), UIKit::Rect(19, 1, table().bounds().width() - 30, 40));
 }
 
 TEST_F(AddFileTest, LinkModeTakesATorrentLinkFromThePasteboard)
@@ -206,7 +214,9 @@ TEST_F(AddFileTest, LinkModeTakesATorrentLinkFromThePasteboard)
     const std::string link = "http://example.org/files/ubuntu.iso.torrent";
     testing::internal::CaptureStderr();
     openLinkMode(link);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Len:" + std::to_string(link.size()) + "\n"), std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Len:" + std::to_string(link.size()) + "\n"),
+        std::string::npos);
     EXPECT_TRUE(picker().isHidden());
     EXPECT_EQ(table().frame(), UIKit::Rect(0, 44, 320, 416));
     UIKit::TextView* view = textView();
@@ -235,7 +245,8 @@ TEST_F(AddFileTest, LinkModeAppliesExactlyWhenTheViewHoldsText)
     type("magnet:?xt=urn:btih:0123\n");
     tapApply();
     ASSERT_EQ(m_delegate.applies.size(), 1u);
-    EXPECT_EQ(m_delegate.applies[0].fileLink, "magnet:?xt=urn:btih:0123\n") << "the link was changed";
+    EXPECT_EQ(m_delegate.applies[0].fileLink, "magnet:?xt=urn:btih:0123\n")
+        << "the link was changed";
 }
 
 // A text that is not a torrent link stays out of the view, and so out of Apply.

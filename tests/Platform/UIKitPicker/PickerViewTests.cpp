@@ -6,6 +6,7 @@
 #include "UIKit/PickerViewDelegate.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -28,18 +29,27 @@ public:
     std::vector<std::pair<int, int>> picked;
 
     int numberOfComponentsInPickerView(PickerView&) override { return int(titles.size()); }
-    int numberOfRowsInComponent(PickerView&, int component) override { return int(titles[std::size_t(component)].size()); }
+    int numberOfRowsInComponent(PickerView&, int component) override
+    {
+        return int(titles[std::size_t(component)].size());
+    }
     std::optional<std::string> titleForRow(PickerView&, int row, int component) override
     {
         return titles[std::size_t(component)][std::size_t(row)];
     }
-    std::shared_ptr<UIKit::View> viewForRow(PickerView&, int row, int, std::shared_ptr<UIKit::View>) override
+    // Views for the first wheel's first rows.
+    std::shared_ptr<UIKit::View> viewForRow(
+        PickerView&, int row, int component, std::shared_ptr<UIKit::View>) override
     {
-        return std::size_t(row) < views.size() ? views[std::size_t(row)] : nullptr;
+        return component == 0 && std::size_t(row) < views.size() ? views[std::size_t(row)]
+                                                                 : nullptr;
     }
     std::optional<double> widthForComponent(PickerView&, int) override { return width; }
     std::optional<double> rowHeightForComponent(PickerView&, int) override { return rowHeight; }
-    void didSelectRow(PickerView&, int row, int component) override { picked.emplace_back(row, component); }
+    void didSelectRow(PickerView&, int row, int component) override
+    {
+        picked.emplace_back(row, component);
+    }
 };
 
 class PickerViewTest : public ::testing::Test {
@@ -61,7 +71,9 @@ protected:
         const auto atRest = [this] {
             for (int component = 0; component < m_picker->numberOfComponents(); ++component) {
                 const int row = std::max(0, m_picker->selectedRowInComponent(component));
-                if (std::abs(m_picker->rectForRow(row, component).midY() - m_picker->frame().height() / 2) > 1)
+                if (std::abs(m_picker->rectForRow(row, component).midY()
+                        - m_picker->frame().height() / 2)
+                    > 1)
                     return false;
             }
             return true;
@@ -73,7 +85,10 @@ protected:
         m_picker->setDataSource(&m_wheels);
         m_picker->setDelegate(&m_wheels);
     }
-    UIKit::Event touchAt(UIKit::Point point) const { return UIKit::Event({ UIKit::Touch(m_picker.get(), point) }); }
+    UIKit::Event touchAt(UIKit::Point point) const
+    {
+        return UIKit::Event({ UIKit::Touch(m_picker.get(), point) });
+    }
     UIKit::Point middleOfRow(int row, int component) const
     {
         const UIKit::Rect rect = m_picker->rectForRow(row, component);
@@ -86,7 +101,8 @@ protected:
     }
     void drag(int component, double distance)
     {
-        const UIKit::Point start = middleOfRow(m_picker->selectedRowInComponent(component), component);
+        const UIKit::Point start
+            = middleOfRow(m_picker->selectedRowInComponent(component), component);
         ASSERT_TRUE(m_picker->touchesBegan(touchAt(start)));
         for (int step = 1; step <= 4; ++step)
             m_picker->touchesMoved(touchAt({ start.x, start.y + distance * step / 4 }));
@@ -121,7 +137,8 @@ TEST_F(PickerViewTest, TheSelectedRowStandsInTheMiddleBand)
     for (int row : { 0, 3, 1 }) {
         m_picker->selectRow(row, 0, false);
         EXPECT_EQ(m_picker->selectedRowInComponent(0), row);
-        EXPECT_NEAR(m_picker->rectForRow(row, 0).midY(), m_picker->frame().height() / 2, 1) << "row " << row;
+        EXPECT_NEAR(m_picker->rectForRow(row, 0).midY(), m_picker->frame().height() / 2, 1)
+            << "row " << row;
     }
     m_picker->selectRow(7, 0, false);
     m_picker->selectRow(-1, 0, false);
@@ -150,13 +167,15 @@ TEST_F(PickerViewTest, ADragSpinsTheWheelAndSettlesOnTheNearestRow)
         double distance;
         int expected;
     };
-    for (const Case& step : { Case { -2 * row - 5, 2 }, Case { row * 0.4, 2 }, Case { row * 0.6, 1 }, Case { -10 * row, 3 },
-             Case { 10 * row, 0 } }) {
+    for (const Case& step : { Case { -2 * row - 5, 2 }, Case { row * 0.4, 2 },
+             Case { row * 0.6, 1 }, Case { -10 * row, 3 }, Case { 10 * row, 0 } }) {
         drag(0, step.distance);
         settle();
-        EXPECT_EQ(m_picker->selectedRowInComponent(0), step.expected) << "drag by " << step.distance;
+        EXPECT_EQ(m_picker->selectedRowInComponent(0), step.expected)
+            << "drag by " << step.distance;
     }
-    EXPECT_EQ(m_wheels.picked, (std::vector<std::pair<int, int>> { { 2, 0 }, { 1, 0 }, { 3, 0 }, { 0, 0 } }));
+    EXPECT_EQ(m_wheels.picked,
+        (std::vector<std::pair<int, int>> { { 2, 0 }, { 1, 0 }, { 3, 0 }, { 0, 0 } }));
 }
 
 TEST_F(PickerViewTest, ArrowKeysTurnTheFocusedWheel)
@@ -170,14 +189,21 @@ TEST_F(PickerViewTest, ArrowKeysTurnTheFocusedWheel)
     EXPECT_TRUE(m_picker->pressKey(PickerView::Key::Down));
     EXPECT_FALSE(m_picker->pressKey(PickerView::Key::Down)) << "turned past the last row";
     EXPECT_EQ(m_picker->selectedRowInComponent(1), 1);
-    EXPECT_EQ(m_wheels.picked, (std::vector<std::pair<int, int>> { { 1, 0 }, { 2, 0 }, { 1, 0 }, { 1, 1 } }));
+    for (const Qt::Key key : { Qt::Key_Left, Qt::Key_Down }) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_picker->widget(), &press);
+    }
+    EXPECT_EQ(m_picker->selectedRowInComponent(0), 2)
+        << "the widget's keys did not reach the picker";
+    EXPECT_EQ(m_wheels.picked,
+        (std::vector<std::pair<int, int>> { { 1, 0 }, { 2, 0 }, { 1, 0 }, { 1, 1 }, { 2, 0 } }));
 }
 
 TEST_F(PickerViewTest, TheMouseWheelTurnsRowByRow)
 {
     const auto turn = [&](int angle) {
-        QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, angle),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_picker->widget(), &event);
     };
     turn(-120);
@@ -221,11 +247,18 @@ TEST_F(PickerViewTest, WidthsHeightsAndRowViewsComeFromTheDelegate)
     EXPECT_EQ(m_picker->rowSizeForComponent(1), (UIKit::Size { 140, 40 }));
     EXPECT_EQ(m_picker->titleForRow(1, 0), std::nullopt) << "a row with a view also shows a title";
     EXPECT_EQ(m_picker->titleForRow(2, 0), "Gamma");
-    for (const auto& view : m_wheels.views) {
-        ASSERT_NE(view->superview(), nullptr);
+    for (int row = 0; row < 2; ++row) {
+        const auto& view = m_wheels.views[std::size_t(row)];
+        ASSERT_TRUE(view->isDescendantOfView(m_picker.get())) << "row " << row;
         EXPECT_EQ(view->frame().size, (UIKit::Size { 140, 40 }));
+        EXPECT_EQ(
+            view->convertRectToView(view->bounds(), m_picker.get()), m_picker->rectForRow(row, 0));
     }
-    EXPECT_EQ(m_wheels.views[1]->frame().y(), 40);
+    m_wheels.views.pop_back();
+    m_picker->reloadAllComponents();
+    EXPECT_TRUE(m_wheels.views[0]->isDescendantOfView(m_picker.get()))
+        << "a view given again left the picker";
+    EXPECT_EQ(m_picker->titleForRow(1, 0), "Beta");
 }
 
 TEST(PickerViewInterface, InterfaceFilesMakePickers)
