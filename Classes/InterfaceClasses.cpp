@@ -2,6 +2,7 @@
 
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
+#include "ServerListViewController.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/TabBarController.h"
@@ -20,4 +21,5 @@ void registerInterfaceClasses()
     registry.addOutlet("InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
 
     registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
+    ServerListViewController::registerInterfaceClass();
 }
