@@ -259,10 +259,16 @@ JsonValueBuilder::Step JsonValueBuilder::next(Container& container, ondemand::va
         if (members == ondemand::object_iterator())
             return Step::End;
         ondemand::field field;
-        std::string_view key;
-        if ((*members).get(field) || field.unescaped_key().get(key))
+        if ((*members).get(field))
             return Step::Failed;
-        container.key = &intern(key, container.position++);
+        container.key = repeatedKey(field.key(), container.position);
+        if (container.key == nullptr) {
+            std::string_view key;
+            if (field.unescaped_key().get(key))
+                return Step::Failed;
+            container.key = &intern(key, container.position);
+        }
+        ++container.position;
         child = field.value();
         return Step::Child;
     }
@@ -320,21 +326,29 @@ DictionaryEntry& JsonValueBuilder::entryFor(Key& key, const Container& container
     return entry;
 }
 
+JsonValueBuilder::Key* JsonValueBuilder::repeatedKey(
+    simdjson::ondemand::raw_json_string written, std::size_t position) const
+{
+    // The objects of a list mostly repeat the previous object's keys in the same order; a key
+    // without quotes or backslashes is written as its text, so the written bytes can be compared.
+    if (position >= m_keysByPosition.size())
+        return nullptr;
+    Key* recent = m_keysByPosition[position];
+    return recent->plain && written.unsafe_is_equal(recent->view) ? recent : nullptr;
+}
+
 JsonValueBuilder::Key& JsonValueBuilder::intern(std::string_view text, std::size_t position)
 {
-    // The objects of a list mostly repeat the previous object's keys in the same order.
-    if (position < m_keysByPosition.size()) {
-        Key* recent = m_keysByPosition[position];
-        if (recent->view == text)
-            return *recent;
-    } else {
+    if (position < m_keysByPosition.size() && m_keysByPosition[position]->view == text)
+        return *m_keysByPosition[position];
+    if (position >= m_keysByPosition.size())
         m_keysByPosition.resize(position + 1);
-    }
     auto found = m_keys.find(text);
     if (found == m_keys.end()) {
         Value stored(text);
         const std::string_view view = stored.textView();
-        found = m_keys.emplace(view, Key { std::move(stored), view }).first;
+        const bool plain = view.find_first_of("\"\\") == std::string_view::npos;
+        found = m_keys.emplace(view, Key { std::move(stored), view, plain }).first;
     }
     m_keysByPosition[position] = &found->second;
     return found->second;

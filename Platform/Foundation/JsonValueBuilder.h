@@ -27,6 +27,7 @@ private:
     struct Key {
         Value text;
         std::string_view view;
+        bool plain = true; // neither quote nor backslash
         // The last object that used this key (objects are numbered as they open) and where.
         std::size_t object = 0;
         std::size_t index = 0;
@@ -51,6 +52,7 @@ private:
     void close(Value& result);
     Value& destination(Value& result);
     DictionaryEntry& entryFor(Key& key, const Container& container);
+    Key* repeatedKey(simdjson::ondemand::raw_json_string written, std::size_t position) const;
     Key& intern(std::string_view text, std::size_t position);
     void reset();
 

@@ -158,6 +158,23 @@ TEST(JsonReaderContainers, KeysOfOneDocumentAreShared)
     EXPECT_TRUE(value.at(1).entries()[0].key.isSameObject(value.at(0).entries()[1].key));
 }
 
+TEST(JsonReaderContainers, RepeatedKeysWrittenWithEscapesReadAsTheirText)
+{
+    const Value value = readJson(
+        R"([{"\u00e9":1,"a\"b":2,"c\\":3},{"\u00e9":4,"a\"b":5,"c\\":6},)"
+        "{\"\xc3\xa9\":7,\"a\\\"b\":8,\"c\\\\\":9},{\"c\\\\\":10,\"c\":11}]");
+    ASSERT_EQ(value.count(), 4u);
+    for (std::size_t at = 0; at < 3; ++at) {
+        const Value& object = value.at(at);
+        ASSERT_EQ(object.count(), 3u) << at;
+        EXPECT_EQ(object["\xc3\xa9"].integerValue(), std::int64_t(at * 3 + 1)) << at;
+        EXPECT_EQ(object["a\"b"].integerValue(), std::int64_t(at * 3 + 2)) << at;
+        EXPECT_EQ(object["c\\"].integerValue(), std::int64_t(at * 3 + 3)) << at;
+    }
+    EXPECT_EQ(value.at(3)["c\\"].integerValue(), 10);
+    EXPECT_EQ(value.at(3)["c"].integerValue(), 11);
+}
+
 struct TextCase {
     const char* json;
     std::string text;
