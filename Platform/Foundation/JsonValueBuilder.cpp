@@ -147,6 +147,15 @@ std::vector<Entry> takeFrom(std::vector<Entry>& scratch, std::size_t& count, std
 
 } // namespace
 
+JsonValueBuilder::JsonValueBuilder()
+{
+    // simdjson counts the list around the text, and a level must stay below its limit; should
+    // this allocation fail, open() keeps within the parser's default limit instead.
+    const simdjson::error_code allocated
+        = m_parser.allocate(simdjson::SIMDJSON_PADDING, maximumDepth + 2);
+    static_cast<void>(allocated);
+}
+
 Value JsonValueBuilder::read(std::string_view text)
 {
     // simdjson cannot walk a scalar document as a value: every text is read as the only element
@@ -228,7 +237,7 @@ bool JsonValueBuilder::begin(ondemand::value json, Value& result)
 bool JsonValueBuilder::open(ondemand::value json, bool isDictionary)
 {
     // The list around the text is one more level.
-    if (m_open.size() > maximumDepth)
+    if (m_open.size() > maximumDepth || m_open.size() + 1 >= m_parser.max_depth())
         return false;
     Container container;
     container.isDictionary = isDictionary;

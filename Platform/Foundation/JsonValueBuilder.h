@@ -21,6 +21,8 @@ class JsonValueBuilder final {
 public:
     static constexpr std::size_t maximumDepth = simdjson::DEFAULT_MAX_DEPTH;
 
+    JsonValueBuilder();
+
     Value read(std::string_view text);
 
 private:
