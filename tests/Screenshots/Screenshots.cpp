@@ -1,11 +1,16 @@
 // Draws the application's screens offscreen, as the user sees them in the window, into
 // DIR/<name>.png: swarmlyte_screenshots DIR.
+#include "AddFileScreenshots.h"
 #include "Alerter.h"
 #include "InterfaceClasses.h"
+#include "ServerFormScreenshots.h"
+#include "ServerListScreenshots.h"
+#include "ServerListViewController.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"
 #include "UIKit/InterfaceFile.h"
+#include "UIKit/NavigationController.h"
 #include "UIKit/TabBarController.h"
 #include "UIKit/Window.h"
 
@@ -89,6 +94,14 @@ int main(int argc, char** argv)
         const QString title = QString::fromStdString(tabs.viewControllers()[std::size_t(index)]->tabBarItem().title());
         drawn = save(window, folder, QString("tab-%1-%2").arg(index).arg(title.toLower())) && drawn;
     }
+    const auto saveNamed = [&](const std::string& name) { return save(window, folder, QString::fromStdString(name)); };
+    tabs.setSelectedIndex(0);
+    settle(100);
+    auto* navigation = dynamic_cast<UIKit::NavigationController*>(tabs.viewControllers()[0].get());
+    auto* servers = dynamic_cast<ServerListViewController*>(navigation->viewControllers()[0].get());
+    drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     Alerter::popNote("Error", "Could not connect to the server.");
     settle();
     drawn = save(window, folder, "alert") && drawn;
