@@ -92,7 +92,7 @@ TEST_F(PullToRefreshTest, ExactlyMinus65IsNotFarEnoughToArmButLettingGoThereRelo
     // While the reload runs, pulling changes nothing and letting go starts no second one.
     beginPull();
     dragTo(-160);
-    ASSERT_LT(offset(), -65);
+    ASSERT_EQ(offset(), -160);
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kRefreshing);
     release(-160);
     EXPECT_EQ(m_controller->reloads, 1);
@@ -110,9 +110,11 @@ TEST_F(PullToRefreshTest, PullingPastMinus65ArmsAndComingBackDisarms)
     beginPull();
     dragTo(-66);
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kReleaseToRefresh);
+    dragTo(-65);
+    ASSERT_EQ(offset(), -65);
+    EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kReleaseToRefresh) << "-65 itself does not disarm";
     dragTo(-40);
-    ASSERT_GT(offset(), -65);
-    ASSERT_LT(offset(), 0);
+    ASSERT_EQ(offset(), -40);
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kPullToRefresh);
     release(-40);
     EXPECT_EQ(m_controller->reloads, 0);
