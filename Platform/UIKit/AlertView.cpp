@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <utility>
 
 namespace UIKit {
 
@@ -245,6 +246,16 @@ void AlertView::dismissWithClickedButtonIndex(int buttonIndex, bool)
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts()
 {
     return shownAlerts();
+}
+
+void AlertView::removeAll()
+{
+    const auto alerts = std::exchange(shownAlerts(), {});
+    for (const auto& alert : alerts) {
+        if (alert->m_overlay)
+            alert->m_overlay->removeFromSuperview();
+        alert->m_overlay.reset();
+    }
 }
 
 Rect AlertView::buttonFrame(int buttonIndex) const

@@ -40,6 +40,8 @@ public:
 
     // The alerts on screen, oldest first.
     static std::vector<std::shared_ptr<AlertView>> visibleAlerts();
+    // Takes every alert off the screen without a click (the application is ending).
+    static void removeAll();
     // Where a button is, in the window's coordinates; empty while the alert is not shown.
     Rect buttonFrame(int buttonIndex) const;
 

@@ -2,6 +2,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
+#include "UIKit/AlertView.h"
 #include "UIKit/ApplicationDelegate.h"
 #include "UIKit/InterfaceFile.h"
 #include "UIKit/Window.h"
@@ -122,6 +123,7 @@ void Application::keepTopLevelObjects(std::vector<InterfaceObject> objects)
 
 void Application::reset()
 {
+    AlertView::removeAll();
     m_delegate.reset();
     m_keyWindow.reset();
     m_topLevelObjects.clear();

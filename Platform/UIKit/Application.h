@@ -55,7 +55,7 @@ public:
     InterfaceObject asInterfaceObject();
     // The objects of the main interface file, kept for the life of the process.
     void keepTopLevelObjects(std::vector<InterfaceObject> objects);
-    // Forgets delegate, window and state, so that a test starts afresh.
+    // Forgets delegate, window, alerts and state: at the end, and so that a test starts afresh.
     void reset();
 
 private:

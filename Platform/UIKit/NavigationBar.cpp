@@ -35,8 +35,13 @@ NavigationBar::NavigationBar()
 
 NavigationBar::~NavigationBar()
 {
+    // The items may outlive the bar: they must not call it any more.
     if (m_top)
         m_top->setChangeHandler({});
+    for (const auto& button : { m_leftView, m_rightView }) {
+        if (button && button->item())
+            button->item()->setChangeHandler({});
+    }
 }
 
 void NavigationBar::setBarStyle(BarStyle style)
@@ -68,9 +73,12 @@ std::string NavigationBar::backButtonTitle() const
 
 void NavigationBar::rebuild()
 {
-    for (const auto& old : { viewForItem(m_leftView), viewForItem(m_rightView) }) {
-        if (old)
-            old->removeFromSuperview();
+    for (const auto& button : { m_leftView, m_rightView }) {
+        if (!button)
+            continue;
+        if (button->item())
+            button->item()->setChangeHandler({});
+        viewForItem(button)->removeFromSuperview();
     }
     m_leftView.reset();
     m_rightView.reset();
