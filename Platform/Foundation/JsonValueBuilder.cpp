@@ -133,14 +133,12 @@ template <typename Entry> Entry& pushSlot(std::vector<Entry>& scratch, std::size
     return scratch[count++];
 }
 
-// Moves the members a container collected on top of a scratch stack into a vector of exact size,
-// leaving their slots absent for the next container.
+// The members a container collected on top of a scratch stack; taking them leaves their slots
+// absent for the next container.
 template <typename Entry>
-std::vector<Entry> takeFrom(std::vector<Entry>& scratch, std::size_t& count, std::size_t start)
+std::span<Entry> takeFrom(std::vector<Entry>& scratch, std::size_t& count, std::size_t start)
 {
-    const auto first = scratch.begin();
-    std::vector<Entry> taken(std::make_move_iterator(first + std::ptrdiff_t(start)),
-        std::make_move_iterator(first + std::ptrdiff_t(count)));
+    const std::span<Entry> taken(scratch.data() + start, count - start);
     count = start;
     return taken;
 }
@@ -293,8 +291,8 @@ void JsonValueBuilder::close(Value& result)
 {
     const Container& container = m_open.back();
     Value value = container.isDictionary
-        ? Value::dictionary(takeFrom(m_entries, m_entryCount, container.start))
-        : Value::list(takeFrom(m_elements, m_elementCount, container.start));
+        ? Value::dictionaryMovingFrom(takeFrom(m_entries, m_entryCount, container.start))
+        : Value::listMovingFrom(takeFrom(m_elements, m_elementCount, container.start));
     m_open.pop_back();
     destination(result) = std::move(value);
 }

@@ -3,45 +3,105 @@
 #include "Foundation/Error.h"
 #include "Foundation/TextScanning.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace Foundation {
 
-struct Value::Storage {
-    std::uint32_t references = 1;
-};
+namespace {
+
+using ValueDetail::Storage;
 
 // Characters follow the header in the same allocation.
-struct Value::TextStorage : Storage {
+struct TextStorage : Storage {
     std::uint32_t size = 0;
     const char* characters() const { return reinterpret_cast<const char*>(this + 1); }
     char* characters() { return reinterpret_cast<char*>(this + 1); }
 };
 
-struct Value::ListStorage : Storage {
-    std::vector<Value> elements;
-};
+// A list's elements or a dictionary's members follow the header in the same allocation.
+template <typename Element> struct ArrayStorage : Storage {
+    static constexpr std::size_t headerSize = 16;
+    std::uint32_t size = 0;
+    std::uint32_t capacity = 0;
 
-struct Value::DictionaryStorage : Storage {
-    std::vector<DictionaryEntry> entries;
-};
+    Element* data() { return reinterpret_cast<Element*>(reinterpret_cast<char*>(this) + headerSize); }
+    const Element* data() const
+    {
+        return reinterpret_cast<const Element*>(reinterpret_cast<const char*>(this) + headerSize);
+    }
+    std::span<Element> span() { return { data(), size }; }
+    std::span<const Element> span() const { return { data(), size }; }
 
-struct Value::BytesStorage : Storage {
+    static ArrayStorage* allocate(std::size_t capacity)
+    {
+        void* memory = ::operator new(headerSize + capacity * sizeof(Element));
+        auto* storage = new (memory) ArrayStorage;
+        storage->capacity = std::uint32_t(capacity);
+        return storage;
+    }
+    // Appends by moving when `moving`, by copying otherwise.
+    template <typename Source> void appendAll(std::span<Source> elements, bool moving)
+    {
+        for (auto& element : elements) {
+            if (moving)
+                new (data() + size) Element(std::move(element));
+            else
+                new (data() + size) Element(element);
+            ++size;
+        }
+    }
+    static void destroy(ArrayStorage* storage)
+    {
+        std::destroy_n(storage->data(), storage->size);
+        storage->~ArrayStorage();
+        ::operator delete(storage);
+    }
+};
+static_assert(sizeof(ArrayStorage<Value>) <= ArrayStorage<Value>::headerSize);
+
+using ListStorage = ArrayStorage<Value>;
+using DictionaryStorage = ArrayStorage<DictionaryEntry>;
+
+struct BytesStorage : Storage {
     std::string bytes;
 };
 
-struct Value::DecimalStorage : Storage {
+struct DecimalStorage : Storage {
     Decimal decimal;
 };
 
-struct Value::ErrorStorage : Storage {
+struct ErrorStorage : Storage {
     explicit ErrorStorage(Error value) : error(std::move(value)) { }
     Error error;
 };
+
+// Gives `storage` a writable array of its own with room for `extra` more elements: a shared one
+// is copied, a full one moved into a larger one.
+template <typename Element> ArrayStorage<Element>* writableArray(Storage* storage, std::size_t extra)
+{
+    auto* array = static_cast<ArrayStorage<Element>*>(storage);
+    const bool shared = array->references > 1;
+    const std::size_t needed = std::size_t(array->size) + extra;
+    if (!shared && needed <= array->capacity)
+        return array;
+    const std::size_t capacity = needed <= array->capacity ? array->capacity
+                                                           : std::max<std::size_t>(4, std::max(needed, std::size_t(array->capacity) * 2));
+    auto* fresh = ArrayStorage<Element>::allocate(capacity);
+    fresh->appendAll(array->span(), !shared);
+    if (shared)
+        --array->references;
+    else
+        ArrayStorage<Element>::destroy(array);
+    return fresh;
+}
+
+} // namespace
 
 namespace {
 
@@ -87,89 +147,12 @@ Value Value::textOfKind(Kind kind, std::string_view text)
     auto* storage = new (memory) TextStorage;
     storage->size = std::uint32_t(text.size());
     std::memcpy(storage->characters(), text.data(), text.size());
-    value.m_storage = storage;
+    value.adoptStorage(storage);
     return value;
 }
 
-Value::Value(const Value& other) noexcept
-    : m_kind(other.m_kind)
-    , m_storedDecimal(other.m_storedDecimal)
-    , m_negative(other.m_negative)
-    , m_exponent(other.m_exponent)
-    , m_integer(other.m_integer)
+void Value::destroyStorage() noexcept
 {
-    retain();
-}
-
-Value::Value(Value&& other) noexcept
-    : m_kind(other.m_kind)
-    , m_storedDecimal(other.m_storedDecimal)
-    , m_negative(other.m_negative)
-    , m_exponent(other.m_exponent)
-    , m_integer(other.m_integer)
-{
-    other.m_kind = Kind::Absent;
-    other.m_storedDecimal = false;
-}
-
-Value& Value::operator=(const Value& other) noexcept
-{
-    if (this != &other) {
-        other.retain();
-        release();
-        m_kind = other.m_kind;
-        m_storedDecimal = other.m_storedDecimal;
-        m_negative = other.m_negative;
-        m_exponent = other.m_exponent;
-        m_integer = other.m_integer;
-    }
-    return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_kind = other.m_kind;
-        m_storedDecimal = other.m_storedDecimal;
-        m_negative = other.m_negative;
-        m_exponent = other.m_exponent;
-        m_integer = other.m_integer;
-        other.m_kind = Kind::Absent;
-        other.m_storedDecimal = false;
-    }
-    return *this;
-}
-
-Value::~Value() { release(); }
-
-bool Value::holdsStorage() const
-{
-    switch (m_kind) {
-    case Kind::Text:
-    case Kind::Url:
-    case Kind::List:
-    case Kind::Dictionary:
-    case Kind::Data:
-    case Kind::Error:
-        return m_storage != nullptr;
-    case Kind::Decimal:
-        return m_storedDecimal;
-    default:
-        return false;
-    }
-}
-
-void Value::retain() const noexcept
-{
-    if (holdsStorage())
-        ++m_storage->references;
-}
-
-void Value::release() noexcept
-{
-    if (!holdsStorage() || --m_storage->references != 0)
-        return;
     switch (m_kind) {
     case Kind::Text:
     case Kind::Url: {
@@ -179,10 +162,10 @@ void Value::release() noexcept
         break;
     }
     case Kind::List:
-        delete static_cast<ListStorage*>(m_storage);
+        ListStorage::destroy(static_cast<ListStorage*>(m_storage));
         break;
     case Kind::Dictionary:
-        delete static_cast<DictionaryStorage*>(m_storage);
+        DictionaryStorage::destroy(static_cast<DictionaryStorage*>(m_storage));
         break;
     case Kind::Data:
         delete static_cast<BytesStorage*>(m_storage);
@@ -225,7 +208,7 @@ Value Value::decimal(const Decimal& number)
     } else {
         auto* storage = new DecimalStorage;
         storage->decimal = number;
-        value.m_storage = storage;
+        value.adoptStorage(storage);
         value.m_storedDecimal = true;
     }
     return value;
@@ -241,9 +224,9 @@ Value Value::boolean(bool flag)
 Value Value::list(std::vector<Value> elements)
 {
     Value value(Kind::List);
-    auto* storage = new ListStorage;
-    storage->elements = std::move(elements);
-    value.m_storage = storage;
+    auto* storage = ListStorage::allocate(elements.size());
+    storage->appendAll(std::span<Value>(elements), true);
+    value.adoptStorage(storage);
     return value;
 }
 
@@ -258,9 +241,27 @@ Value Value::dictionary(std::initializer_list<std::pair<std::string_view, Value>
 Value Value::dictionary(std::vector<DictionaryEntry> entries)
 {
     Value value(Kind::Dictionary);
-    auto* storage = new DictionaryStorage;
-    storage->entries = std::move(entries);
-    value.m_storage = storage;
+    auto* storage = DictionaryStorage::allocate(entries.size());
+    storage->appendAll(std::span<DictionaryEntry>(entries), true);
+    value.adoptStorage(storage);
+    return value;
+}
+
+Value Value::dictionaryMovingFrom(std::span<DictionaryEntry> entries)
+{
+    Value value(Kind::Dictionary);
+    auto* storage = DictionaryStorage::allocate(entries.size());
+    storage->appendAll(entries, true);
+    value.adoptStorage(storage);
+    return value;
+}
+
+Value Value::listMovingFrom(std::span<Value> elements)
+{
+    Value value(Kind::List);
+    auto* storage = ListStorage::allocate(elements.size());
+    storage->appendAll(elements, true);
+    value.adoptStorage(storage);
     return value;
 }
 
@@ -269,7 +270,7 @@ Value Value::data(std::string bytes)
     Value value(Kind::Data);
     auto* storage = new BytesStorage;
     storage->bytes = std::move(bytes);
-    value.m_storage = storage;
+    value.adoptStorage(storage);
     return value;
 }
 
@@ -285,7 +286,7 @@ Value Value::date(double seconds)
 Value Value::error(Error error)
 {
     Value value(Kind::Error);
-    value.m_storage = new ErrorStorage(std::move(error));
+    value.adoptStorage(new ErrorStorage(std::move(error)));
     return value;
 }
 
@@ -428,41 +429,41 @@ const Value& Value::operator[](std::string_view key) const
     return absentValue();
 }
 
-Value::DictionaryStorage& Value::mutableDictionary()
+void Value::makeDictionaryWritable(std::size_t extra)
 {
     if (m_kind != Kind::Dictionary)
         *this = dictionary(std::vector<DictionaryEntry>());
-    if (m_storage->references > 1) {
-        auto* copy = new DictionaryStorage;
-        copy->entries = static_cast<DictionaryStorage*>(m_storage)->entries;
-        release();
-        m_kind = Kind::Dictionary;
-        m_storage = copy;
-    }
-    return *static_cast<DictionaryStorage*>(m_storage);
+    m_storage = writableArray<DictionaryEntry>(m_storage, extra);
 }
 
 void Value::set(std::string_view key, Value value)
 {
-    auto& members = mutableDictionary().entries;
-    for (auto entry = members.begin(); entry != members.end(); ++entry) {
-        if (entry->key.textView() == key) {
-            if (value.isAbsent())
-                members.erase(entry);
-            else
-                entry->value = std::move(value);
+    makeDictionaryWritable(value.isAbsent() ? 0 : 1);
+    auto* members = static_cast<DictionaryStorage*>(m_storage);
+    const auto entries = members->span();
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        if (entry->key.textView() != key)
+            continue;
+        if (!value.isAbsent()) {
+            entry->value = std::move(value);
             return;
         }
+        std::move(entry + 1, entries.end(), entry);
+        std::destroy_at(&entries.back());
+        --members->size;
+        return;
     }
-    if (!value.isAbsent())
-        members.push_back({ Value(key), std::move(value) });
+    if (!value.isAbsent()) {
+        new (members->data() + members->size) DictionaryEntry { Value(key), std::move(value) };
+        ++members->size;
+    }
 }
 
 std::span<const DictionaryEntry> Value::entries() const
 {
     if (m_kind != Kind::Dictionary)
         return {};
-    return static_cast<const DictionaryStorage*>(m_storage)->entries;
+    return static_cast<const DictionaryStorage*>(m_storage)->span();
 }
 
 const Value& Value::at(std::size_t index) const
@@ -471,27 +472,26 @@ const Value& Value::at(std::size_t index) const
     return index < list.size() ? list[index] : absentValue();
 }
 
-Value::ListStorage& Value::mutableList()
+void Value::makeListWritable(std::size_t extra)
 {
     if (m_kind != Kind::List)
         *this = list();
-    if (m_storage->references > 1) {
-        auto* copy = new ListStorage;
-        copy->elements = static_cast<ListStorage*>(m_storage)->elements;
-        release();
-        m_kind = Kind::List;
-        m_storage = copy;
-    }
-    return *static_cast<ListStorage*>(m_storage);
+    m_storage = writableArray<Value>(m_storage, extra);
 }
 
-void Value::append(Value element) { mutableList().elements.push_back(std::move(element)); }
+void Value::append(Value element)
+{
+    makeListWritable(1);
+    auto* list = static_cast<ListStorage*>(m_storage);
+    new (list->data() + list->size) Value(std::move(element));
+    ++list->size;
+}
 
 std::span<const Value> Value::elements() const
 {
     if (m_kind != Kind::List)
         return {};
-    return static_cast<const ListStorage*>(m_storage)->elements;
+    return static_cast<const ListStorage*>(m_storage)->span();
 }
 
 std::size_t Value::count() const
@@ -582,7 +582,7 @@ bool Value::operator==(const Value& other) const
 
 bool Value::isSameObject(const Value& other) const
 {
-    return m_kind == other.m_kind && holdsStorage() && m_storage == other.m_storage;
+    return m_kind == other.m_kind && m_counted && m_storage == other.m_storage;
 }
 
 } // namespace Foundation

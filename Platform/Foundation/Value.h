@@ -16,6 +16,13 @@ namespace Foundation {
 class Error;
 struct DictionaryEntry;
 
+namespace ValueDetail {
+// The shared part of a value that is not held inline; its kind says what follows it.
+struct Storage {
+    std::uint32_t references = 1;
+};
+} // namespace ValueDetail
+
 // One value of the kinds the daemon's answers and our own records carry: absent (no value at all),
 // null, text, numbers (integer, real, exact decimal, boolean), list, dictionary, data, URL, date
 // and error. A value is 16 bytes: scalars are held inline, everything else is shared, immutable
@@ -33,11 +40,40 @@ public:
     Value(const char* text);
     Value(std::string_view text);
     Value(const std::string& text);
-    Value(const Value& other) noexcept;
-    Value(Value&& other) noexcept;
-    Value& operator=(const Value& other) noexcept;
-    Value& operator=(Value&& other) noexcept;
-    ~Value();
+    // Copies, moves and destruction are inline: building and dropping large answers is mostly these.
+    Value(const Value& other) noexcept
+    {
+        copyFields(other);
+        if (m_counted)
+            ++m_storage->references;
+    }
+    Value(Value&& other) noexcept
+    {
+        copyFields(other);
+        other.m_kind = Kind::Absent;
+        other.m_counted = false;
+    }
+    Value& operator=(const Value& other) noexcept
+    {
+        if (this != &other) {
+            if (other.m_counted)
+                ++other.m_storage->references;
+            dropStorage();
+            copyFields(other);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            dropStorage();
+            copyFields(other);
+            other.m_kind = Kind::Absent;
+            other.m_counted = false;
+        }
+        return *this;
+    }
+    ~Value() { dropStorage(); }
 
     static Value null();
     static Value integer(std::int64_t value);
@@ -47,6 +83,9 @@ public:
     static Value list(std::vector<Value> elements = {});
     static Value dictionary(std::initializer_list<std::pair<std::string_view, Value>> entries = {});
     static Value dictionary(std::vector<DictionaryEntry> entries);
+    // Containers made by moving the given members out; the members are left absent.
+    static Value dictionaryMovingFrom(std::span<DictionaryEntry> entries);
+    static Value listMovingFrom(std::span<Value> elements);
     static Value data(std::string bytes);
     static Value url(std::string_view text);
     // Seconds since 1 January 1970.
@@ -115,34 +154,46 @@ public:
     bool isSameObject(const Value& other) const;
 
 private:
-    struct Storage;
-    struct TextStorage;
-    struct ListStorage;
-    struct DictionaryStorage;
-    struct BytesStorage;
-    struct DecimalStorage;
-    struct ErrorStorage;
-
     explicit Value(Kind kind) noexcept : m_kind(kind) { }
-    bool holdsStorage() const;
-    void retain() const noexcept;
-    void release() noexcept;
-    ListStorage& mutableList();
-    DictionaryStorage& mutableDictionary();
+    void copyFields(const Value& other) noexcept
+    {
+        m_kind = other.m_kind;
+        m_storedDecimal = other.m_storedDecimal;
+        m_negative = other.m_negative;
+        m_counted = other.m_counted;
+        m_exponent = other.m_exponent;
+        m_integer = other.m_integer;
+    }
+    void dropStorage() noexcept
+    {
+        if (m_counted && --m_storage->references == 0)
+            destroyStorage();
+        m_counted = false;
+    }
+    void adoptStorage(ValueDetail::Storage* storage) noexcept
+    {
+        m_storage = storage;
+        m_counted = true;
+    }
+    void destroyStorage() noexcept;
+    // Makes the list or dictionary this value holds its own, with room for `extra` more members.
+    void makeListWritable(std::size_t extra);
+    void makeDictionaryWritable(std::size_t extra);
     static Value textOfKind(Kind kind, std::string_view text);
 
     Kind m_kind = Kind::Absent;
     bool m_storedDecimal = false;
     bool m_negative = false;
+    // m_storage is a counted reference.
+    bool m_counted = false;
     std::int16_t m_exponent = 0;
     union {
         std::int64_t m_integer = 0;
         double m_real;
         std::uint64_t m_mantissa;
-        Storage* m_storage;
+        ValueDetail::Storage* m_storage;
     };
 
-    friend class JsonValueBuilder;
 };
 
 struct DictionaryEntry {
