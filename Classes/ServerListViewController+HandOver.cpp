@@ -54,11 +54,11 @@ void ServerListViewController::addFileDidClickApply(std::shared_ptr<Transmission
         Foundation::SystemLog::write("No server was picked for the handed-over file; nothing is sent");
     }
     clearPendingFileURL();
-    dismissModalScreen();
+    dismissModalViewController(true);
 }
 
 void ServerListViewController::addFileDidClickCancel()
 {
     clearPendingFileURL();
-    dismissModalScreen();
+    dismissModalViewController(true);
 }

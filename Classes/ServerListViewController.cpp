@@ -202,7 +202,7 @@ void ServerListViewController::didClickSave(std::shared_ptr<TransmissionServerSe
     host->addSubview(m_hud);
     m_hud->show(true);
 
-    dismissModalScreen();
+    dismissModalViewController(true);
 
     if (indexPath.length() != 0)
         m_serverSettingsList.at(std::size_t(indexPath.row())) = std::move(settings);
@@ -215,16 +215,7 @@ void ServerListViewController::didClickSave(std::shared_ptr<TransmissionServerSe
 
 void ServerListViewController::didClickCancel()
 {
-    dismissModalScreen();
-}
-
-void ServerListViewController::dismissModalScreen()
-{
-    // The platform presents from the root-most container (the tab bar), so it dismisses there.
-    ViewController* presenter = this;
-    while (presenter->parentViewController())
-        presenter = presenter->parentViewController();
-    presenter->dismissModalViewController(true);
+    dismissModalViewController(true);
 }
 
 void ServerListViewController::hudWasHidden(Views::ProgressOverlay& overlay)

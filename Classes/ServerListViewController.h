@@ -79,7 +79,6 @@ public:
     void hudWasHidden(Views::ProgressOverlay& overlay) override;
 
 private:
-    void dismissModalScreen();
     void loadArchive();
     // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it.
     void keepUnreadableArchive(const std::string& path, const std::string& bytes);

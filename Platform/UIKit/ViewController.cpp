@@ -191,10 +191,16 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
 void ViewController::dismissModalViewController(bool animated)
 {
     if (!m_modal) {
-        // Asked of the presented screen or of a screen inside it: its presenter dismisses it.
+        // Asked of the presented screen or of a screen inside it, its presenter dismisses it;
+        // asked of a screen inside the container that presented (the root-most one presents),
+        // that container dismisses what it shows.
         for (ViewController* controller = this; controller; controller = controller->m_parent) {
             if (controller->m_presenting) {
                 controller->m_presenting->dismissModalViewController(animated);
+                return;
+            }
+            if (controller != this && controller->m_modal) {
+                controller->dismissModalViewController(animated);
                 return;
             }
         }

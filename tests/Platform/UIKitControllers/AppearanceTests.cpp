@@ -128,6 +128,25 @@ TEST_P(AppearanceTest, AModalScreenCoversAndUncoversThePresenter)
     EXPECT_FALSE(navigation->view()->isHidden());
 }
 
+TEST_P(AppearanceTest, TheScreenThatAskedForAModalScreenCanDismissIt)
+{
+    const bool animated = GetParam();
+    const auto a = make("A");
+    const auto navigation = std::make_shared<UIKit::NavigationController>(a);
+    m_window->addSubview(navigation->view());
+    m_window->makeKeyAndVisible();
+    take();
+
+    const auto modal = make("M");
+    a->presentModalViewController(modal, animated);
+    take();
+    a->dismissModalViewController(animated);
+    EXPECT_EQ(take(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }))
+        << "the container that presented on A's behalf dismisses";
+    EXPECT_EQ(navigation->modalViewController(), nullptr);
+    EXPECT_FALSE(modal->view()->superview());
+}
+
 INSTANTIATE_TEST_SUITE_P(AnimatedOrNot, AppearanceTest, ::testing::Bool());
 
 TEST_F(AppearanceTest, SwitchingTabsTellsTheTabsScreens)
