@@ -13,6 +13,10 @@ using Foundation::Value;
 
 namespace {
 
+// The daemon's torrent "status" values the test waits for.
+constexpr std::int64_t kStatusStopped = 0;
+constexpr std::int64_t kStatusDownloading = 4;
+
 Value ids(std::int64_t id)
 {
     return Value::list({ Value::integer(id) });
@@ -61,14 +65,19 @@ TEST_F(DaemonRpcTest, TorrentCallsAreAnsweredOnceEachUnderTheirTag)
     EXPECT_EQ((*list)["torrents"].at(0)["name"], Value("alpha.bin"));
     EXPECT_EQ(details(request, id)["id"], Value::integer(id));
 
+    // The daemon ignores a stop while it still checks a new torrent, then starts it: stop a
+    // running one.
+    const auto hasStatus = [&](std::int64_t status) { return details(request, id)["status"] == Value::integer(status); };
+    ASSERT_TRUE(eventually([&] { return hasStatus(kStatusDownloading); }))
+        << "status " << details(request, id)["status"].text();
     request.torrentStop(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentStop));
-    EXPECT_TRUE(eventually([&] { return details(request, id)["status"] == Value::integer(0); }))
+    EXPECT_TRUE(eventually([&] { return hasStatus(kStatusStopped); }))
         << "status " << details(request, id)["status"].text();
     QTest::qWait(500); // a start right after a stop is lost: the stop lands about 0.25 s later
     request.torrentStart(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentStart));
-    EXPECT_TRUE(eventually([&] { return details(request, id)["status"].integerValue() != 0; }));
+    EXPECT_TRUE(eventually([&] { return details(request, id)["status"].integerValue() != kStatusStopped; }));
 
     request.torrentReannounce(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentReannounce));
