@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // A scripted server, a queue and a delegate recording what the queue reports.
 class NetworkTest : public ::testing::Test {
@@ -32,6 +33,9 @@ protected:
     // Runs the request and waits until its own callback (finished or failed) has arrived.
     void run(const std::shared_ptr<Network::HttpRequest>& request, int timeoutMs = 5000)
     {
+        // Events name their requests by address: a request freed before the test ends could
+        // hand its address, and so its events, to the next one.
+        m_ranRequests.push_back(request);
         queue->addOperation(request);
         queue->go();
         ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*request); }, timeoutMs));
@@ -57,6 +61,9 @@ protected:
     RecordingDelegate delegate;
     std::unique_ptr<Network::HttpRequestQueue> queue
         = std::make_unique<Network::HttpRequestQueue>();
+
+private:
+    std::vector<std::shared_ptr<Network::HttpRequest>> m_ranRequests;
 };
 
 using Kind = RecordingDelegate::Kind;
