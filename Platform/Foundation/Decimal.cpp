@@ -240,7 +240,7 @@ std::string Decimal::text() const
 {
     if (m_notANumber)
         return "NaN";
-    std::string digits = mantissaDigits(m_mantissa);
+    const std::string digits = mantissaDigits(m_mantissa);
     std::string result = m_negative ? "-" : "";
     if (m_exponent >= 0) {
         result += digits;
@@ -248,8 +248,10 @@ std::string Decimal::text() const
     } else {
         const std::size_t fractionDigits = std::size_t(-m_exponent);
         if (digits.size() > fractionDigits) {
-            digits.insert(digits.size() - fractionDigits, ".");
-            result += digits;
+            const std::size_t integerDigits = digits.size() - fractionDigits;
+            result.append(digits, 0, integerDigits);
+            result += '.';
+            result.append(digits, integerDigits);
         } else {
             result += "0.";
             result.append(fractionDigits - digits.size(), '0');
