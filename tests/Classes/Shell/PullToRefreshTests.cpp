@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class CountingController final : public PullToRefreshTableViewController {
@@ -21,6 +23,18 @@ void settle()
     QEventLoop loop;
     QTimer::singleShot(450, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Spins the event loop until `condition` holds, for a few seconds at most: animations run late on
+// a busy machine.
+bool eventually(const std::function<bool()>& condition)
+{
+    for (int waited = 0; !condition() && waited < 3000; waited += 20) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return condition();
 }
 
 // A pull-to-refresh table in a window; the mouse pulls it down from y = 100 of the window. Beyond
@@ -86,8 +100,8 @@ TEST_F(PullToRefreshTest, ExactlyMinus65IsNotFarEnoughToArmButLettingGoThereRelo
     EXPECT_EQ(m_controller->reloads, 1);
     EXPECT_TRUE(m_controller->isReloading());
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kRefreshing);
-    settle();
-    EXPECT_EQ(table().contentInset(), (UIKit::EdgeInsets { 60, 0, 0, 0 }));
+    EXPECT_TRUE(eventually([&] { return table().contentInset() == UIKit::EdgeInsets { 60, 0, 0, 0 } && offset() == -60; }))
+        << "the header stays in view, at " << offset();
 
     // While the reload runs, pulling changes nothing and letting go starts no second one.
     beginPull();
@@ -101,8 +115,7 @@ TEST_F(PullToRefreshTest, ExactlyMinus65IsNotFarEnoughToArmButLettingGoThereRelo
     m_controller->dataSourceDidFinishLoadingNewData();
     EXPECT_FALSE(m_controller->isReloading());
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kPullToRefresh);
-    settle();
-    EXPECT_EQ(table().contentInset(), UIKit::EdgeInsets {});
+    EXPECT_TRUE(eventually([&] { return table().contentInset() == UIKit::EdgeInsets {}; }));
 }
 
 TEST_F(PullToRefreshTest, PullingPastMinus65ArmsAndComingBackDisarms)
@@ -119,8 +132,7 @@ TEST_F(PullToRefreshTest, PullingPastMinus65ArmsAndComingBackDisarms)
     release(-40);
     EXPECT_EQ(m_controller->reloads, 0);
     EXPECT_FALSE(m_controller->isReloading());
-    settle();
-    EXPECT_EQ(offset(), 0) << "the table springs back";
+    EXPECT_TRUE(eventually([&] { return offset() == 0; })) << "the table springs back, to " << offset();
 }
 
 TEST_F(PlainPullToRefreshTest, WithoutAnOverrideAPullOnlyLogsAndStaysRefreshing)
@@ -131,9 +143,8 @@ TEST_F(PlainPullToRefreshTest, WithoutAnOverrideAPullOnlyLogsAndStaysRefreshing)
     release(-80);
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Please override reloadTableViewDataSource"), std::string::npos) << log;
-    settle();
+    EXPECT_TRUE(eventually([&] { return table().contentInset().top == 60; }));
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kRefreshing);
-    EXPECT_EQ(table().contentInset().top, 60);
     EXPECT_TRUE(m_controller->isReloading());
 }
 
