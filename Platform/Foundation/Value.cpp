@@ -397,7 +397,7 @@ std::string Value::text() const
     case Kind::Date:
         return std::to_string(m_real);
     case Kind::Data:
-        return "<" + std::to_string(dataBytes().size()) + " bytes>";
+        return '<' + std::to_string(dataBytes().size()) + " bytes>";
     case Kind::Error:
         return errorValue().domain() + " " + std::to_string(errorValue().code()) + ": "
             + errorValue().localizedDescription();

@@ -1,11 +1,10 @@
 #include "Foundation/Bundle.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 namespace Bundle = Foundation::Bundle;
 
@@ -13,14 +12,11 @@ namespace {
 
 std::string projectVersion()
 {
-    std::ifstream lists(std::string(SWARMLYTE_SOURCE_DIR) + "/CMakeLists.txt");
-    std::stringstream contents;
-    contents << lists.rdbuf();
-    const std::string text = contents.str();
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(R"(project\(\s*Swarmlyte\s+VERSION\s+([0-9.]+))")))
+    QFile lists(QStringLiteral(SWARMLYTE_SOURCE_DIR "/CMakeLists.txt"));
+    if (!lists.open(QIODevice::ReadOnly))
         return {};
-    return match[1];
+    const QRegularExpression project(QStringLiteral(R"(project\(\s*Swarmlyte\s+VERSION\s+([0-9.]+))"));
+    return project.match(QString::fromUtf8(lists.readAll())).captured(1).toStdString();
 }
 
 TEST(Bundle, ShortVersionIsTheProjectsVersion)
