@@ -45,12 +45,12 @@ std::string FormatArgument::text() const
 namespace {
 
 // Runs snprintf in the C locale, whatever the process's locale is.
-template <typename T> std::string printOne(const std::string& specification, T argument)
+template <typename T> std::string printOne(const std::string& conversion, T argument)
 {
     const locale_t previous = uselocale(cLocale());
-    const int length = std::snprintf(nullptr, 0, specification.c_str(), argument);
+    const int length = std::snprintf(nullptr, 0, conversion.c_str(), argument);
     std::vector<char> buffer(std::size_t(length > 0 ? length : 0) + 1);
-    std::snprintf(buffer.data(), buffer.size(), specification.c_str(), argument);
+    std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), argument);
     uselocale(previous);
     return std::string(buffer.data(), std::size_t(length > 0 ? length : 0));
 }

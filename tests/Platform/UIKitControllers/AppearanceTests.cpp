@@ -64,6 +64,15 @@ protected:
         return std::make_shared<RecordingController>(name, m_log);
     }
 
+    // `root` in a navigation controller in the window, on screen.
+    std::shared_ptr<UIKit::NavigationController> showInNavigation(const std::shared_ptr<RecordingController>& root)
+    {
+        auto navigation = std::make_shared<UIKit::NavigationController>(root);
+        m_window->addSubview(navigation->view());
+        m_window->makeKeyAndVisible();
+        return navigation;
+    }
+
     // The log since the last call; animated transitions have finished by then.
     Log take()
     {
@@ -81,9 +90,7 @@ TEST_P(AppearanceTest, PushAndPopTellBothScreensInThePlatformsOrder)
 {
     const bool animated = GetParam();
     const auto a = make("A");
-    const auto navigation = std::make_shared<UIKit::NavigationController>(a);
-    m_window->addSubview(navigation->view());
-    m_window->makeKeyAndVisible();
+    const auto navigation = showInNavigation(a);
     EXPECT_EQ(take(), (Log { "A.viewDidLoad", "A.viewWillAppear", "A.viewDidAppear" }));
 
     const auto b = make("B");
@@ -109,9 +116,7 @@ TEST_P(AppearanceTest, AModalScreenCoversAndUncoversThePresenter)
 {
     const bool animated = GetParam();
     const auto a = make("A");
-    const auto navigation = std::make_shared<UIKit::NavigationController>(a);
-    m_window->addSubview(navigation->view());
-    m_window->makeKeyAndVisible();
+    const auto navigation = showInNavigation(a);
     take();
 
     const auto modal = make("M");
@@ -132,9 +137,7 @@ TEST_P(AppearanceTest, TheScreenThatAskedForAModalScreenCanDismissIt)
 {
     const bool animated = GetParam();
     const auto a = make("A");
-    const auto navigation = std::make_shared<UIKit::NavigationController>(a);
-    m_window->addSubview(navigation->view());
-    m_window->makeKeyAndVisible();
+    const auto navigation = showInNavigation(a);
     take();
 
     const auto modal = make("M");
