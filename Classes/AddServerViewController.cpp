@@ -8,6 +8,7 @@
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceNavigationBar.h"
+#include "UIKit/InterfaceOwnerOutlets.h"
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/KeyboardNotifications.h"
 #include "UIKit/Label.h"
@@ -40,23 +41,9 @@ void registerInterfaceClasses()
     registry.addOutlet("AddServerViewController", "saveServerButton", &Form::setSaveServerButton);
     registry.addOutlet("AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
     registry.addOutlet("AddServerViewController", "navigationBar", &Form::setNavigationBar);
-    registry.addOutlet<Form, InterfaceNavigationItem>("AddServerViewController", "navigationItem",
-        [](Form& form, std::shared_ptr<InterfaceNavigationItem> source) {
-            form.navigationItem().setTitle(source->item.title());
-            form.navigationItem().setLeftBarButtonItem(source->item.leftBarButtonItem());
-            form.navigationItem().setRightBarButtonItem(source->item.rightBarButtonItem());
-        });
-    const auto action = [](void (Form::*method)()) {
-        return [method](Form& form, std::shared_ptr<BarButtonItem> button) {
-            std::weak_ptr<ViewController> weakForm = form.weak_from_this();
-            button->setAction([weakForm, method] {
-                if (const auto self = std::static_pointer_cast<Form>(weakForm.lock()))
-                    ((*self).*method)();
-            });
-        };
-    };
-    registry.addOutlet<Form, BarButtonItem>("AddServerViewController", "saveServer:", action(&Form::saveServer));
-    registry.addOutlet<Form, BarButtonItem>("AddServerViewController", "cancelServer:", action(&Form::cancelServer));
+    addNavigationItemOutlet<Form>(registry, "AddServerViewController");
+    addActionOutlet(registry, "AddServerViewController", "saveServer:", &Form::saveServer);
+    addActionOutlet(registry, "AddServerViewController", "cancelServer:", &Form::cancelServer);
 }
 
 // Every occurrence of `needle` (ASCII letters compared without case) taken out of `text`.
