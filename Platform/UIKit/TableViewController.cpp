@@ -61,6 +61,11 @@ void TableViewController::viewWasLoaded()
 void TableViewController::viewWillAppear(bool)
 {
     const auto table = tableView();
+    // As on the platform: the first appearance reloads, so the rows show what viewDidLoad loaded.
+    if (!m_hasAppeared) {
+        m_hasAppeared = true;
+        table->reloadData();
+    }
     if (const auto selected = table->indexPathForSelectedRow())
         table->deselectRowAtIndexPath(*selected, false);
 }

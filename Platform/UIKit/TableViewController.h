@@ -36,6 +36,7 @@ protected:
 
 private:
     TableViewStyle m_style;
+    bool m_hasAppeared = false;
 };
 
 } // namespace UIKit
