@@ -41,7 +41,7 @@ void registerAddFileInterfaceClasses()
     registry.addOutlet("AddFileViewController", "applyServerButton", &Screen::setApplyServerButton);
     registry.addOutlet(
         "AddFileViewController", "cancelServerButton", &Screen::setCancelServerButton);
-    registry.addOutlet("AddFileViewController", "navigationBar", &Screen::setNavigationBar);
+    registry.addOutlet("AddFileViewController", "navigationBar", &ViewController::setOwnNavigationBar);
     addNavigationItemOutlet<Screen>(registry, "AddFileViewController");
     addActionOutlet(registry, "AddFileViewController", "applyAddFile:", &Screen::applyAddFile);
     addActionOutlet(registry, "AddFileViewController", "cancelAddFile:", &Screen::cancelAddFile);
@@ -130,8 +130,6 @@ std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerSe
 
 AddFileViewController::~AddFileViewController()
 {
-    if (m_navigationBar)
-        m_navigationBar->setItems(nullptr, nullptr);
     if (m_addFileTableView) {
         m_addFileTableView->setDataSource(nullptr);
         m_addFileTableView->setDelegate(nullptr);
@@ -156,14 +154,6 @@ void AddFileViewController::setServerPicker(std::shared_ptr<PickerView> picker)
     m_serverPicker = std::move(picker);
     m_serverPicker->setDataSource(this);
     m_serverPicker->setDelegate(this);
-}
-
-void AddFileViewController::setNavigationBar(std::shared_ptr<NavigationBar> bar)
-{
-    if (m_navigationBar)
-        m_navigationBar->setItems(nullptr, nullptr);
-    m_navigationBar = std::move(bar);
-    m_navigationBar->setItems(&navigationItem(), nullptr);
 }
 
 void AddFileViewController::viewDidLoad()

@@ -14,7 +14,6 @@
 
 namespace UIKit {
 class BarButtonItem;
-class NavigationBar;
 class PickerView;
 class TableView;
 class TextView;
@@ -71,8 +70,6 @@ public:
     void setAddFileTableView(std::shared_ptr<UIKit::TableView> tableView);
     const std::shared_ptr<UIKit::PickerView>& serverPicker() const { return m_serverPicker; }
     void setServerPicker(std::shared_ptr<UIKit::PickerView> picker);
-    // The bar shows this screen's navigation item.
-    void setNavigationBar(std::shared_ptr<UIKit::NavigationBar> bar);
     const ServerList* serverPickerArray() const { return m_serverPickerArray; }
     const Foundation::Value& fileURL() const { return m_fileURL; }
     const std::string& addFromLinkURL() const { return m_addFromLinkURL; }
@@ -111,7 +108,6 @@ private:
     std::shared_ptr<UIKit::BarButtonItem> m_cancelServerButton;
     std::shared_ptr<UIKit::TableView> m_addFileTableView;
     std::shared_ptr<UIKit::PickerView> m_serverPicker;
-    std::shared_ptr<UIKit::NavigationBar> m_navigationBar;
     std::weak_ptr<UIKit::TextView> m_linkTextView;
     const ServerList* m_serverPickerArray = nullptr;
     Foundation::Value m_fileURL;

@@ -40,7 +40,7 @@ void registerInterfaceClasses()
     registry.addOutlet("AddServerViewController", "addServerView", &Form::setAddServerView);
     registry.addOutlet("AddServerViewController", "saveServerButton", &Form::setSaveServerButton);
     registry.addOutlet("AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
-    registry.addOutlet("AddServerViewController", "navigationBar", &Form::setNavigationBar);
+    registry.addOutlet("AddServerViewController", "navigationBar", &ViewController::setOwnNavigationBar);
     addNavigationItemOutlet<Form>(registry, "AddServerViewController");
     addActionOutlet(registry, "AddServerViewController", "saveServer:", &Form::saveServer);
     addActionOutlet(registry, "AddServerViewController", "cancelServer:", &Form::cancelServer);
@@ -121,9 +121,6 @@ AddServerViewController::AddServerViewController(std::string nibName, const Tran
 AddServerViewController::~AddServerViewController()
 {
     Foundation::NotificationCenter::defaultCenter().removeObserver(this);
-    // The bar outlives this screen's navigation item inside the view.
-    if (m_navigationBar)
-        m_navigationBar->setItems(nullptr, nullptr);
     if (m_addServerView) {
         m_addServerView->setDataSource(nullptr);
         m_addServerView->setDelegate(nullptr);
@@ -145,14 +142,6 @@ void AddServerViewController::setSaveServerButton(std::shared_ptr<BarButtonItem>
 void AddServerViewController::setCancelServerButton(std::shared_ptr<BarButtonItem> button)
 {
     m_cancelServerButton = std::move(button);
-}
-
-void AddServerViewController::setNavigationBar(std::shared_ptr<NavigationBar> bar)
-{
-    if (m_navigationBar)
-        m_navigationBar->setItems(nullptr, nullptr);
-    m_navigationBar = std::move(bar);
-    m_navigationBar->setItems(&navigationItem(), nullptr);
 }
 
 void AddServerViewController::viewDidLoad()

@@ -16,7 +16,6 @@ struct Notification;
 
 namespace UIKit {
 class BarButtonItem;
-class NavigationBar;
 class Switch;
 class TableView;
 class TextField;
@@ -48,8 +47,6 @@ public:
     void setSaveServerButton(std::shared_ptr<UIKit::BarButtonItem> button);
     const std::shared_ptr<UIKit::BarButtonItem>& cancelServerButton() const { return m_cancelServerButton; }
     void setCancelServerButton(std::shared_ptr<UIKit::BarButtonItem> button);
-    // The bar shows this screen's navigation item.
-    void setNavigationBar(std::shared_ptr<UIKit::NavigationBar> bar);
     const std::vector<std::string>& settingsLabels() const { return m_settingsLabels; }
     bool keyboardShown() const { return m_keyboardShown; }
     UIKit::TextField* activeField() const { return m_activeField; }
@@ -94,7 +91,6 @@ private:
     std::shared_ptr<UIKit::TableView> m_addServerView;
     std::shared_ptr<UIKit::BarButtonItem> m_saveServerButton;
     std::shared_ptr<UIKit::BarButtonItem> m_cancelServerButton;
-    std::shared_ptr<UIKit::NavigationBar> m_navigationBar;
     std::vector<std::string> m_settingsLabels;
     bool m_keyboardShown = false;
     UIKit::TextField* m_activeField = nullptr;

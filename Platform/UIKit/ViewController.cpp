@@ -1,5 +1,7 @@
 #include "UIKit/ViewController.h"
 
+#include "UIKit/NavigationBar.h"
+
 #include "Foundation/SystemLog.h"
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/InterfaceFile.h"
@@ -45,10 +47,21 @@ ViewController::ViewController(std::string nibName)
 
 ViewController::~ViewController()
 {
+    // The bar outlives this screen's navigation item inside the view.
+    if (m_ownNavigationBar)
+        m_ownNavigationBar->setItems(nullptr, nullptr);
     if (m_view)
         controllersByView().erase(m_view.get());
     if (m_modal)
         m_modal->m_presenting = nullptr;
+}
+
+void ViewController::setOwnNavigationBar(std::shared_ptr<NavigationBar> bar)
+{
+    if (m_ownNavigationBar)
+        m_ownNavigationBar->setItems(nullptr, nullptr);
+    m_ownNavigationBar = std::move(bar);
+    m_ownNavigationBar->setItems(&m_navigationItem, nullptr);
 }
 
 std::shared_ptr<View> ViewController::view()

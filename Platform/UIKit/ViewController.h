@@ -13,6 +13,7 @@
 namespace UIKit {
 
 class BarButtonItem;
+class NavigationBar;
 class NavigationController;
 class TabBarController;
 class View;
@@ -54,6 +55,9 @@ public:
     void setTitle(std::string title);
     NavigationItem& navigationItem() { return m_navigationItem; }
     TabBarItem& tabBarItem() { return m_tabBarItem; }
+    // For a screen whose interface file brings a bar of its own (a modal screen): the bar shows
+    // this screen's navigation item for as long as the screen lives.
+    void setOwnNavigationBar(std::shared_ptr<NavigationBar> bar);
     // An "Edit" button that toggles editing and reads "Done" (bold) while editing.
     std::shared_ptr<BarButtonItem> editButtonItem();
     bool isEditing() const { return m_editing; }
@@ -112,6 +116,7 @@ private:
     std::string m_title;
     NavigationItem m_navigationItem;
     TabBarItem m_tabBarItem;
+    std::shared_ptr<NavigationBar> m_ownNavigationBar;
     std::shared_ptr<BarButtonItem> m_editButtonItem;
     bool m_editing = false;
     bool m_hidesBottomBarWhenPushed = false;
