@@ -119,35 +119,23 @@ TEST_P(AppearanceTest, AModalScreenCoversAndUncoversThePresenter)
     const auto navigation = showInNavigation(a);
     take();
 
-    const auto modal = make("M");
-    a->presentModalViewController(modal, animated);
-    EXPECT_EQ(take(), (Log { "M.viewDidLoad", "A.viewWillDisappear", "M.viewWillAppear", "A.viewDidDisappear", "M.viewDidAppear" }));
-    EXPECT_EQ(navigation->modalViewController(), modal) << "the root-most screen presents";
-    EXPECT_EQ(modal->view()->superview(), m_window.get());
-    EXPECT_EQ(modal->view()->frame(), UIKit::Rect(0, 0, 320, 480));
+    // Dismissed by the modal screen itself, then by the screen that asked for it (the container
+    // presented on its behalf).
+    for (const bool byPresenter : { false, true }) {
+        SCOPED_TRACE(byPresenter ? "dismissed by the presenter" : "dismissed by the modal screen");
+        const auto modal = make("M");
+        a->presentModalViewController(modal, animated);
+        EXPECT_EQ(take(), (Log { "M.viewDidLoad", "A.viewWillDisappear", "M.viewWillAppear", "A.viewDidDisappear", "M.viewDidAppear" }));
+        EXPECT_EQ(navigation->modalViewController(), modal) << "the root-most screen presents";
+        EXPECT_EQ(modal->view()->superview(), m_window.get());
+        EXPECT_EQ(modal->view()->frame(), UIKit::Rect(0, 0, 320, 480));
 
-    modal->dismissModalViewController(animated);
-    EXPECT_EQ(take(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }));
-    EXPECT_EQ(navigation->modalViewController(), nullptr);
-    EXPECT_FALSE(modal->view()->superview());
-    EXPECT_FALSE(navigation->view()->isHidden());
-}
-
-TEST_P(AppearanceTest, TheScreenThatAskedForAModalScreenCanDismissIt)
-{
-    const bool animated = GetParam();
-    const auto a = make("A");
-    const auto navigation = showInNavigation(a);
-    take();
-
-    const auto modal = make("M");
-    a->presentModalViewController(modal, animated);
-    take();
-    a->dismissModalViewController(animated);
-    EXPECT_EQ(take(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }))
-        << "the container that presented on A's behalf dismisses";
-    EXPECT_EQ(navigation->modalViewController(), nullptr);
-    EXPECT_FALSE(modal->view()->superview());
+        (byPresenter ? static_cast<UIKit::ViewController&>(*a) : *modal).dismissModalViewController(animated);
+        EXPECT_EQ(take(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }));
+        EXPECT_EQ(navigation->modalViewController(), nullptr);
+        EXPECT_FALSE(modal->view()->superview());
+        EXPECT_FALSE(navigation->view()->isHidden());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimatedOrNot, AppearanceTest, ::testing::Bool());
