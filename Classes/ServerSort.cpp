@@ -17,7 +17,10 @@ constexpr std::array<SortText, 5> kSortTexts { {
     { "Ratio", "uploadRatio" },
 } };
 
-bool isKnownSort(int sort) { return sort >= 0 && sort < int(kSortTexts.size()); }
+bool isKnownSort(int sort)
+{
+    return sort >= 0 && sort < int(kSortTexts.size());
+}
 
 } // namespace
 
@@ -49,6 +52,8 @@ void ServerSort::setSortDirection(int sortDirection)
 std::vector<Foundation::SortDescriptor> ServerSort::sortDescriptors() const
 {
     using Comparison = Foundation::SortDescriptor::Comparison;
-    const Comparison comparison = m_sortDescriptorKey == "name" ? Comparison::CaseInsensitiveCompare : Comparison::Compare;
-    return { Foundation::SortDescriptor(m_sortDescriptorKey, m_sortDescriptorAscending, comparison) };
+    const Comparison comparison
+        = m_sortDescriptorKey == "name" ? Comparison::CaseInsensitiveCompare : Comparison::Compare;
+    return { Foundation::SortDescriptor(
+        m_sortDescriptorKey, m_sortDescriptorAscending, comparison) };
 }

@@ -58,13 +58,17 @@ void encode(char32_t point, std::string& out)
     }
 }
 
-char asciiFolded(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+char asciiFolded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
 
 } // namespace
 
 std::string foldedCase(std::string text)
 {
-    const auto firstWide = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+    const auto firstWide
+        = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
     std::transform(text.begin(), firstWide, text.begin(), asciiFolded);
     if (firstWide == text.end())
         return text;

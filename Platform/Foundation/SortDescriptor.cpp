@@ -9,7 +9,10 @@ namespace Foundation {
 
 namespace {
 
-bool readsAsZero(const Value& value) { return value.isAbsent() || value.isNull(); }
+bool readsAsZero(const Value& value)
+{
+    return value.isAbsent() || value.isNull();
+}
 
 int compareByValue(const Value& a, const Value& b)
 {
@@ -22,7 +25,10 @@ std::string textOf(const Value& value)
     return value.isText() ? std::string(value.textView()) : value.text();
 }
 
-int threeWay(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
+int threeWay(int order)
+{
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
 
 // A descriptor's column prepared once, so that a sort of many objects folds each text only once
 // rather than at every comparison.
@@ -33,7 +39,8 @@ struct PreparedColumn {
 
     int compare(std::size_t a, std::size_t b) const
     {
-        const int order = descriptor->comparison() == SortDescriptor::Comparison::CaseInsensitiveCompare
+        const int order
+            = descriptor->comparison() == SortDescriptor::Comparison::CaseInsensitiveCompare
             ? threeWay(folded[a].compare(folded[b]))
             : compareByValue(values[a], values[b]);
         return descriptor->ascending() ? order : -order;
@@ -57,8 +64,8 @@ int SortDescriptor::compareValues(const Value& a, const Value& b) const
     return m_ascending ? order : -order;
 }
 
-std::vector<std::size_t> SortDescriptor::stableOrder(std::span<const SortDescriptor> descriptors,
-    std::span<const std::vector<Value>> columns)
+std::vector<std::size_t> SortDescriptor::stableOrder(
+    std::span<const SortDescriptor> descriptors, std::span<const std::vector<Value>> columns)
 {
     const std::size_t count = columns.empty() ? 0 : columns.front().size();
     std::vector<PreparedColumn> prepared;

@@ -30,8 +30,8 @@ public:
     // The order (indices into the columns) of objects whose values of each descriptor's key are
     // given by `columns`, one column per descriptor, each with one value per object; objects that
     // every descriptor finds equal keep their relative order.
-    static std::vector<std::size_t> stableOrder(std::span<const SortDescriptor> descriptors,
-        std::span<const std::vector<Value>> columns);
+    static std::vector<std::size_t> stableOrder(
+        std::span<const SortDescriptor> descriptors, std::span<const std::vector<Value>> columns);
 
 private:
     std::string m_key;
@@ -43,8 +43,8 @@ private:
 // value of a key by `valueForKey(key)`. Objects that every descriptor finds equal keep their
 // relative order. An empty pointer has no values.
 template <class Object>
-void sortUsingDescriptors(std::vector<std::shared_ptr<Object>>& objects,
-    std::span<const SortDescriptor> descriptors)
+void sortUsingDescriptors(
+    std::vector<std::shared_ptr<Object>>& objects, std::span<const SortDescriptor> descriptors)
 {
     std::vector<std::vector<Value>> columns(descriptors.size());
     for (std::size_t d = 0; d < descriptors.size(); ++d) {

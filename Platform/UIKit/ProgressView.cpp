@@ -10,13 +10,15 @@ namespace UIKit {
 namespace {
 constexpr double kTrackHeight = 9;
 
-void fillRoundedBar(GraphicsContext& context, const Rect& bar, const Color& top, const Color& bottom)
+void fillRoundedBar(
+    GraphicsContext& context, const Rect& bar, const Color& top, const Color& bottom)
 {
     context.saveState();
     context.beginPath();
     context.addRoundedRect(bar, bar.height() / 2);
     context.clipToPath();
-    context.drawLinearGradient({ top, bottom }, { 0, 1 }, Point { 0, bar.y() }, Point { 0, bar.maxY() });
+    context.drawLinearGradient(
+        { top, bottom }, { 0, 1 }, Point { 0, bar.y() }, Point { 0, bar.maxY() });
     context.restoreState();
 }
 }

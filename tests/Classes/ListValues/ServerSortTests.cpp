@@ -110,7 +110,10 @@ TEST(ServerSort, ValuesAreEqualBySortAlone)
     EXPECT_TRUE(relabelled->isEqual(*sortOf(kSortName, kSortAscending)));
 }
 
-Value decimal(std::string_view text) { return Value::decimal(*Foundation::Decimal::fromText(text)); }
+Value decimal(std::string_view text)
+{
+    return Value::decimal(*Foundation::Decimal::fromText(text));
+}
 
 // One torrent per value of the sort's field; torrent i has the id i.
 std::vector<std::shared_ptr<TorrentInfo>> torrentsWith(int sort, const std::vector<Value>& values)
@@ -120,11 +123,21 @@ std::vector<std::shared_ptr<TorrentInfo>> torrentsWith(int sort, const std::vect
         auto torrent = std::make_shared<TorrentInfo>();
         torrent->setTorrentID(Value::integer(std::int64_t(torrents.size())));
         switch (sort) {
-        case kSortName: torrent->setName(value); break;
-        case kSortSize: torrent->setTotalSize(value); break;
-        case kSortProgress: torrent->setPercentDoneF(value.floatValue()); break;
-        case kSortAddedDate: torrent->setAddedDate(value); break;
-        case kSortRatio: torrent->setUploadRatio(value); break;
+        case kSortName:
+            torrent->setName(value);
+            break;
+        case kSortSize:
+            torrent->setTotalSize(value);
+            break;
+        case kSortProgress:
+            torrent->setPercentDoneF(value.floatValue());
+            break;
+        case kSortAddedDate:
+            torrent->setAddedDate(value);
+            break;
+        case kSortRatio:
+            torrent->setUploadRatio(value);
+            break;
         }
         torrents.push_back(std::move(torrent));
     }
@@ -146,41 +159,47 @@ TEST_P(ServerSortOrder, OrdersTorrentsInPlace)
     const OrderCase& entry = GetParam();
     auto torrents = torrentsWith(entry.sort, entry.values);
     const TorrentInfo* first = torrents.front().get();
-    Foundation::sortUsingDescriptors(torrents, sortOf(entry.sort, entry.direction)->sortDescriptors());
+    Foundation::sortUsingDescriptors(
+        torrents, sortOf(entry.sort, entry.direction)->sortDescriptors());
     std::vector<int> ids;
     for (const auto& torrent : torrents)
         ids.push_back(torrent->torrentID().intValue());
     EXPECT_EQ(ids, entry.expectedIds) << entry.what;
     EXPECT_EQ(torrents.size(), entry.values.size());
-    EXPECT_NE(std::find_if(torrents.begin(), torrents.end(), [&](const auto& t) { return t.get() == first; }), torrents.end())
+    EXPECT_NE(std::find_if(torrents.begin(), torrents.end(),
+                  [&](const auto& t) { return t.get() == first; }),
+        torrents.end())
         << "the records themselves are reordered";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ServerSortOrder, testing::Values(
-    OrderCase { "lower-case a before upper-case B", kSortName, kSortAscending,
-        { Value("Banana"), Value("apple"), Value("cherry") }, { 1, 0, 2 } },
-    OrderCase { "names differing only in case are equal", kSortName, kSortAscending,
-        { Value("ubuntu"), Value("UBUNTU"), Value("Ubuntu") }, { 0, 1, 2 } },
-    OrderCase { "equal names keep their order descending too", kSortName, kSortDescending,
-        { Value("Ubuntu"), Value("debian"), Value("ubuntu"), Value("DEBIAN") }, { 0, 2, 1, 3 } },
-    OrderCase { "accented capitals fold", kSortName, kSortAscending,
-        { Value("Émile"), Value("zola"), Value("émile"), Value("Adam") }, { 3, 1, 0, 2 } },
-    OrderCase { "Cyrillic folds", kSortName, kSortDescending,
-        { Value("арбуз"), Value("ЯБЛОКО"), Value("Борщ"), Value("яблоко") }, { 1, 3, 2, 0 } },
-    OrderCase { "a missing name reads as the empty text", kSortName, kSortAscending,
-        { Value("a"), Value(), Value::null() }, { 1, 2, 0 } },
-    OrderCase { "900 before 1000", kSortSize, kSortAscending,
-        { Value::integer(1000), Value::integer(900), Value::integer(10000) }, { 1, 0, 2 } },
-    OrderCase { "sizes descending, a missing one as 0", kSortSize, kSortDescending,
-        { Value::integer(900), Value(), Value::integer(1000) }, { 2, 0, 1 } },
-    OrderCase { "progress fractions", kSortProgress, kSortAscending,
-        { Value::real(0.5), Value::real(1), Value::real(0.25), Value::real(0) }, { 3, 2, 0, 1 } },
-    OrderCase { "added dates of different lengths", kSortAddedDate, kSortAscending,
-        { Value::integer(1700000000), Value::integer(999999999), Value() }, { 2, 1, 0 } },
-    OrderCase { "decimal and integer ratios by value", kSortRatio, kSortAscending,
-        { decimal("2.5"), Value::integer(3), decimal("-1"), Value::integer(2), decimal("2.0"), decimal("0.75") },
-        { 2, 5, 3, 4, 0, 1 } },
-    OrderCase { "ratios descending", kSortRatio, kSortDescending,
-        { decimal("0.1"), Value::integer(10), decimal("9.99") }, { 1, 2, 0 } }));
+INSTANTIATE_TEST_SUITE_P(Table, ServerSortOrder,
+    testing::Values(OrderCase { "lower-case a before upper-case B", kSortName, kSortAscending,
+                        { Value("Banana"), Value("apple"), Value("cherry") }, { 1, 0, 2 } },
+        OrderCase { "names differing only in case are equal", kSortName, kSortAscending,
+            { Value("ubuntu"), Value("UBUNTU"), Value("Ubuntu") }, { 0, 1, 2 } },
+        OrderCase { "equal names keep their order descending too", kSortName, kSortDescending,
+            { Value("Ubuntu"), Value("debian"), Value("ubuntu"), Value("DEBIAN") },
+            { 0, 2, 1, 3 } },
+        OrderCase { "accented capitals fold", kSortName, kSortAscending,
+            { Value("Émile"), Value("zola"), Value("émile"), Value("Adam") }, { 3, 1, 0, 2 } },
+        OrderCase { "Cyrillic folds", kSortName, kSortDescending,
+            { Value("арбуз"), Value("ЯБЛОКО"), Value("Борщ"), Value("яблоко") }, { 1, 3, 2, 0 } },
+        OrderCase { "a missing name reads as the empty text", kSortName, kSortAscending,
+            { Value("a"), Value(), Value::null() }, { 1, 2, 0 } },
+        OrderCase { "900 before 1000", kSortSize, kSortAscending,
+            { Value::integer(1000), Value::integer(900), Value::integer(10000) }, { 1, 0, 2 } },
+        OrderCase { "sizes descending, a missing one as 0", kSortSize, kSortDescending,
+            { Value::integer(900), Value(), Value::integer(1000) }, { 2, 0, 1 } },
+        OrderCase { "progress fractions", kSortProgress, kSortAscending,
+            { Value::real(0.5), Value::real(1), Value::real(0.25), Value::real(0) },
+            { 3, 2, 0, 1 } },
+        OrderCase { "added dates of different lengths", kSortAddedDate, kSortAscending,
+            { Value::integer(1700000000), Value::integer(999999999), Value() }, { 2, 1, 0 } },
+        OrderCase { "decimal and integer ratios by value", kSortRatio, kSortAscending,
+            { decimal("2.5"), Value::integer(3), decimal("-1"), Value::integer(2), decimal("2.0"),
+                decimal("0.75") },
+            { 2, 5, 3, 4, 0, 1 } },
+        OrderCase { "ratios descending", kSortRatio, kSortDescending,
+            { decimal("0.1"), Value::integer(10), decimal("9.99") }, { 1, 2, 0 } }));
 
 } // namespace

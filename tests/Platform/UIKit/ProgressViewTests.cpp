@@ -12,10 +12,14 @@ using namespace UIKit;
 
 namespace {
 
-bool isBlue(const QColor& color) { return color.blue() - color.red() > 60; }
+bool isBlue(const QColor& color)
+{
+    return color.blue() - color.red() > 60;
+}
 bool isLightGrey(const QColor& color)
 {
-    return color.alpha() == 255 && color.lightness() > 170 && std::abs(color.blue() - color.red()) < 10;
+    return color.alpha() == 255 && color.lightness() > 170
+        && std::abs(color.blue() - color.red()) < 10;
 }
 
 // The blue columns along the bar's middle row, and whether the rest of the track is light grey.
@@ -59,7 +63,10 @@ TEST(ProgressView, ProgressIsClampedToZeroToOne)
         float given;
         float kept;
     } cases[] = {
-        { 0.42f, 0.42f }, { 1.7f, 1 }, { -0.3f, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { 0.42f, 0.42f },
+        { 1.7f, 1 },
+        { -0.3f, 0 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
         { std::numeric_limits<float>::infinity(), 1 },
     };
     for (const auto& entry : cases) {
