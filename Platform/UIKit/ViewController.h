@@ -13,6 +13,7 @@
 namespace UIKit {
 
 class BarButtonItem;
+class Event;
 class NavigationBar;
 class NavigationController;
 class TabBarController;
@@ -85,6 +86,9 @@ public:
     bool isFirstResponder() const;
     static ViewController* firstResponder();
     virtual bool canPerformAction(std::string_view action, const Object* sender) const;
+    // A touch that the screen's own view did not take comes to the screen next; answer true to
+    // take it.
+    virtual bool touchesBegan(const Event&) { return false; }
 
     // The screen whose view this is.
     static ViewController* controllerOfView(const View* view);

@@ -3,6 +3,7 @@
 #include "Foundation/SystemLog.h"
 #include "UIKit/GraphicsContext.h"
 #include "UIKit/View.h"
+#include "UIKit/ViewController.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -85,7 +86,12 @@ bool ViewWidget::deliverPress(QMouseEvent* event)
 {
     if (!m_view || event->button() != Qt::LeftButton)
         return false;
-    m_tracking = m_view->touchesBegan(eventAt(*m_view, event));
+    const Event touch = eventAt(*m_view, event);
+    m_tracking = m_view->touchesBegan(touch);
+    if (!m_tracking && m_view) {
+        if (ViewController* controller = ViewController::controllerOfView(m_view))
+            m_tracking = controller->touchesBegan(touch);
+    }
     return m_tracking;
 }
 
