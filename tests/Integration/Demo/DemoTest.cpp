@@ -70,7 +70,10 @@ Group groupOf(const QJsonValue& torrent)
     }
 }
 
-QString errorOf(const QJsonValue& torrent) { return torrent[QStringLiteral("errorString")].toString(); }
+QString errorOf(const QJsonValue& torrent)
+{
+    return torrent[QStringLiteral("errorString")].toString();
+}
 
 // Every group holds a torrent and a downloading one shows the tracker's refusal.
 bool showsEveryGroup(const QJsonArray& torrents)
@@ -79,7 +82,8 @@ bool showsEveryGroup(const QJsonArray& torrents)
     bool trackerError = false;
     for (const QJsonValue& torrent : torrents) {
         groups << groupOf(torrent);
-        trackerError = trackerError || (groupOf(torrent) == Group::Downloading && !errorOf(torrent).isEmpty());
+        trackerError = trackerError
+            || (groupOf(torrent) == Group::Downloading && !errorOf(torrent).isEmpty());
     }
     return groups.size() == 4 && trackerError;
 }
@@ -87,7 +91,8 @@ bool showsEveryGroup(const QJsonArray& torrents)
 bool hasCharacterIn(const QString& name, char32_t first, char32_t last)
 {
     const QList<uint> characters = name.toUcs4();
-    return std::any_of(characters.begin(), characters.end(), [&](uint c) { return c >= first && c <= last; });
+    return std::any_of(
+        characters.begin(), characters.end(), [&](uint c) { return c >= first && c <= last; });
 }
 
 bool acceptsConnections(quint16 port)
@@ -101,7 +106,8 @@ bool acceptsConnections(quint16 port)
 QStringList processesMentioning(const QString& folder)
 {
     QStringList found;
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids
+        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : pids) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly)) {
@@ -117,7 +123,8 @@ QStringList processesMentioning(const QString& folder)
 void expectEveryGroupOfTheList(quint16 port)
 {
     QJsonArray torrents;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsEveryGroup(torrents = torrentsOf(port)); }, 15000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return showsEveryGroup(torrents = torrentsOf(port)); }, 15000))
         << QJsonDocument(torrents).toJson().toStdString();
 
     QHash<Group, int> counts;
@@ -141,14 +148,17 @@ void expectEveryGroupOfTheList(quint16 port)
             stoppedDone << done;
         if (!errorOf(torrent).isEmpty()) {
             errors << errorOf(torrent);
-            EXPECT_EQ(group, Group::Downloading) << "a stopped torrent has no tracker error: " << name.toStdString();
+            EXPECT_EQ(group, Group::Downloading)
+                << "a stopped torrent has no tracker error: " << name.toStdString();
         }
     }
     EXPECT_GE(counts[Group::Downloading], 1);
     EXPECT_GE(counts[Group::Seeding], 3) << "several seeding";
     EXPECT_GE(counts[Group::Stopped], 2);
     EXPECT_GE(counts[Group::Other], 1) << "one checking or queued";
-    EXPECT_EQ(errors, QStringList { QStringLiteral("Requested download is not authorized for use with this tracker.") })
+    EXPECT_EQ(errors,
+        QStringList {
+            QStringLiteral("Requested download is not authorized for use with this tracker.") })
         << "the loopback tracker refuses one torrent";
     std::sort(stoppedDone.begin(), stoppedDone.end());
     ASSERT_GE(stoppedDone.size(), 2);
@@ -162,16 +172,19 @@ void expectEveryGroupOfTheList(quint16 port)
             << "the daemon garbles characters above U+FFFF: " << name.toStdString();
         folded << name.toCaseFolded();
     }
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << "no two names alike";
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+        << "no two names alike";
     EXPECT_LT(folded.size(), names.size()) << "two names differ only in case";
-    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString& name) { return name.size() >= 100; }))
-        << "a long name";
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const QString& name) {
+        return name.size() >= 100;
+    })) << "a long name";
     struct Script {
         const char* name;
         char32_t first, last;
     };
-    for (const Script& script : { Script { "accented Latin", 0xC0, 0x24F }, Script { "Cyrillic", 0x400, 0x4FF },
-             Script { "Chinese", 0x4E00, 0x9FFF }, Script { "Japanese kana", 0x3040, 0x30FF } }) {
+    for (const Script& script :
+        { Script { "accented Latin", 0xC0, 0x24F }, Script { "Cyrillic", 0x400, 0x4FF },
+            Script { "Chinese", 0x4E00, 0x9FFF }, Script { "Japanese kana", 0x3040, 0x30FF } }) {
         EXPECT_TRUE(std::any_of(names.begin(), names.end(),
             [&](const QString& name) { return hasCharacterIn(name, script.first, script.last); }))
             << "a name in " << script.name;
@@ -199,7 +212,8 @@ protected:
             return {};
         auto records = unarchiver.value().decodeRecords<TransmissionServerSettings>("tssdata5");
         EXPECT_TRUE(records.ok()) << records.error().localizedDescription();
-        return records ? records.value() : std::vector<std::shared_ptr<TransmissionServerSettings>>();
+        return records ? records.value()
+                       : std::vector<std::shared_ptr<TransmissionServerSettings>>();
     }
 
     QTemporaryDir m_parent;
@@ -213,14 +227,16 @@ TEST_F(DemoPreparationTest, ServerListNamesTheDaemonThatHoldsTheTorrentsAndAllIs
 {
     const QString profile = m_parent.filePath(QStringLiteral("profile"));
     TestBedScript demo(demoScript);
-    ASSERT_TRUE(demo.start({ QStringLiteral("--prepare-only"), profile })) << demo.errorString().toStdString();
+    ASSERT_TRUE(demo.start({ QStringLiteral("--prepare-only"), profile }))
+        << demo.errorString().toStdString();
     const quint16 port = demo.value(QStringLiteral("rpc-port")).toUShort();
     const quint16 trackerPort = demo.value(QStringLiteral("tracker-port")).toUShort();
     ASSERT_NE(port, 0);
     ASSERT_NE(trackerPort, 0);
     EXPECT_EQ(demo.value(QStringLiteral("profile")), QFileInfo(profile).canonicalFilePath());
     EXPECT_EQ(demo.value(QStringLiteral("archive")),
-        QFileInfo(profile).canonicalFilePath() + QStringLiteral("/data/Swarmlyte/tssdataarchive.plist"))
+        QFileInfo(profile).canonicalFilePath()
+            + QStringLiteral("/data/Swarmlyte/tssdataarchive.plist"))
         << "the application's documents folder under the profile's XDG_DATA_HOME";
 
     QFile settingsFile(profile + QStringLiteral("/daemon/settings.json"));
@@ -231,7 +247,8 @@ TEST_F(DemoPreparationTest, ServerListNamesTheDaemonThatHoldsTheTorrentsAndAllIs
         << "without a password the daemon must stay on loopback";
     EXPECT_TRUE(settings[QStringLiteral("rpc-whitelist-enabled")].toBool());
     EXPECT_EQ(settings[QStringLiteral("rpc-whitelist")].toString(), QStringLiteral("127.0.0.1"));
-    for (const char* key : { "dht-enabled", "lpd-enabled", "utp-enabled", "pex-enabled", "port-forwarding-enabled" })
+    for (const char* key :
+        { "dht-enabled", "lpd-enabled", "utp-enabled", "pex-enabled", "port-forwarding-enabled" })
         EXPECT_FALSE(settings[QLatin1String(key)].toBool(true)) << key;
 
     const auto records = servers(demo.value(QStringLiteral("archive")));
@@ -266,8 +283,10 @@ TEST_F(DemoPreparationTest, RefusesAFolderThatHoldsAnything)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    const auto result = TestBedScript::run(demoScript, { QStringLiteral("--prepare-only"), m_parent.path() }, 10000);
+    const auto result = TestBedScript::run(
+        demoScript, { QStringLiteral("--prepare-only"), m_parent.path() }, 10000);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.errorString.contains(QStringLiteral("empty folder"))) << result.errorString.toStdString();
+    EXPECT_TRUE(result.errorString.contains(QStringLiteral("empty folder")))
+        << result.errorString.toStdString();
     EXPECT_TRUE(QFileInfo::exists(kept)) << "a folder the demo did not make is never removed";
 }
