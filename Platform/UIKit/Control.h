@@ -18,6 +18,9 @@ constexpr bool operator&(ControlEvent a, ControlEvent b) { return (unsigned(a) &
 
 enum class ControlState { Normal, Highlighted, Disabled, Selected };
 
+// Where a control's content sits in its height.
+enum class ControlContentVerticalAlignment { Center, Top, Bottom };
+
 // A view that reports touches as actions to its targets. Highlighted while a touch that began on
 // it is inside.
 class Control : public View {

@@ -47,6 +47,7 @@ TextField::TextField(const Rect& frame)
     QObject::connect(m_lineEdit, &QLineEdit::textEdited, m_lineEdit, [this](const QString& text) { userEdited(text.toStdString()); });
     QObject::connect(m_lineEdit, &QLineEdit::returnPressed, m_lineEdit, [this] { userPressedReturn(); });
     applyLook();
+    applyAlignment();
 }
 
 TextField::~TextField()
@@ -79,7 +80,27 @@ void TextField::setTextColor(const Color& color)
     applyLook();
 }
 
-void TextField::setTextAlignment(TextAlignment alignment) { m_lineEdit->setAlignment(TextEditing::alignmentFor(alignment)); }
+void TextField::setTextAlignment(TextAlignment alignment)
+{
+    m_textAlignment = alignment;
+    applyAlignment();
+}
+
+void TextField::setContentVerticalAlignment(ControlContentVerticalAlignment alignment)
+{
+    m_verticalAlignment = alignment;
+    applyAlignment();
+}
+
+void TextField::applyAlignment()
+{
+    Qt::Alignment vertical = Qt::AlignVCenter;
+    if (m_verticalAlignment == ControlContentVerticalAlignment::Top)
+        vertical = Qt::AlignTop;
+    else if (m_verticalAlignment == ControlContentVerticalAlignment::Bottom)
+        vertical = Qt::AlignBottom;
+    m_lineEdit->setAlignment((TextEditing::alignmentFor(m_textAlignment) & Qt::AlignHorizontal_Mask) | vertical);
+}
 
 bool TextField::isSecureTextEntry() const { return m_lineEdit->echoMode() == QLineEdit::Password; }
 
