@@ -17,6 +17,8 @@ constexpr ControlEvent operator|(ControlEvent a, ControlEvent b) { return Contro
 constexpr bool operator&(ControlEvent a, ControlEvent b) { return (unsigned(a) & unsigned(b)) != 0; }
 
 enum class ControlState { Normal, Highlighted, Disabled, Selected };
+// Where a control's content (a button's image and title) sits in its height.
+enum class ControlContentVerticalAlignment { Center, Top };
 
 // Where a control's content sits in its height.
 enum class ControlContentVerticalAlignment { Center, Top, Bottom };
@@ -43,6 +45,8 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     ControlState state() const;
+    ControlContentVerticalAlignment contentVerticalAlignment() const { return m_contentVerticalAlignment; }
+    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
 
 protected:
     bool touchesBegan(const Event& event) override;
@@ -61,6 +65,7 @@ private:
     bool m_enabled = true;
     bool m_highlighted = false;
     bool m_selected = false;
+    ControlContentVerticalAlignment m_contentVerticalAlignment = ControlContentVerticalAlignment::Center;
 };
 
 } // namespace UIKit
