@@ -20,9 +20,6 @@ enum class ControlState { Normal, Highlighted, Disabled, Selected };
 // Where a control's content (a button's image and title) sits in its height.
 enum class ControlContentVerticalAlignment { Center, Top };
 
-// Where a control's content sits in its height.
-enum class ControlContentVerticalAlignment { Center, Top, Bottom };
-
 // A view that reports touches as actions to its targets. Highlighted while a touch that began on
 // it is inside.
 class Control : public View {
@@ -46,7 +43,7 @@ public:
     void setSelected(bool selected);
     ControlState state() const;
     ControlContentVerticalAlignment contentVerticalAlignment() const { return m_contentVerticalAlignment; }
-    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
+    virtual void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
 
 protected:
     bool touchesBegan(const Event& event) override;

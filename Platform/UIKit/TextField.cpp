@@ -47,6 +47,7 @@ TextField::TextField(const Rect& frame)
     QObject::connect(m_lineEdit, &QLineEdit::textEdited, m_lineEdit, [this](const QString& text) { userEdited(text.toStdString()); });
     QObject::connect(m_lineEdit, &QLineEdit::returnPressed, m_lineEdit, [this] { userPressedReturn(); });
     applyLook();
+    Control::setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
     applyAlignment();
 }
 
@@ -88,17 +89,13 @@ void TextField::setTextAlignment(TextAlignment alignment)
 
 void TextField::setContentVerticalAlignment(ControlContentVerticalAlignment alignment)
 {
-    m_verticalAlignment = alignment;
+    Control::setContentVerticalAlignment(alignment);
     applyAlignment();
 }
 
 void TextField::applyAlignment()
 {
-    Qt::Alignment vertical = Qt::AlignVCenter;
-    if (m_verticalAlignment == ControlContentVerticalAlignment::Top)
-        vertical = Qt::AlignTop;
-    else if (m_verticalAlignment == ControlContentVerticalAlignment::Bottom)
-        vertical = Qt::AlignBottom;
+    const Qt::Alignment vertical = contentVerticalAlignment() == ControlContentVerticalAlignment::Top ? Qt::AlignTop : Qt::AlignVCenter;
     m_lineEdit->setAlignment((TextEditing::alignmentFor(m_textAlignment) & Qt::AlignHorizontal_Mask) | vertical);
 }
 

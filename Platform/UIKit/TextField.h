@@ -42,8 +42,7 @@ public:
     TextAlignment textAlignment() const { return m_textAlignment; }
     void setTextAlignment(TextAlignment alignment);
     // The text line's place in the field's height: at the top unless set, as on the platform.
-    ControlContentVerticalAlignment contentVerticalAlignment() const { return m_verticalAlignment; }
-    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
+    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment) override;
     bool isSecureTextEntry() const;
     void setSecureTextEntry(bool secure);
     const TextInputTraits& inputTraits() const { return m_traits; }
@@ -77,7 +76,6 @@ private:
     Font m_font = Font::systemFontOfSize(12);
     Color m_textColor = Color::blackColor();
     TextAlignment m_textAlignment = TextAlignment::Left;
-    ControlContentVerticalAlignment m_verticalAlignment = ControlContentVerticalAlignment::Top;
     TextInputTraits m_traits;
     TextFieldDelegate* m_delegate = nullptr;
 };
