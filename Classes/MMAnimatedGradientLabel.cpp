@@ -40,10 +40,12 @@ MMAnimatedGradientLabel::MMAnimatedGradientLabel(const Rect& frame)
 {
 }
 
-MMAnimatedGradientLabel::MMAnimatedGradientLabel(const Rect& frame, std::string text, std::int32_t repeatCount)
+MMAnimatedGradientLabel::MMAnimatedGradientLabel(
+    const Rect& frame, std::string text, std::int32_t repeatCount)
     : UIKit::Label(frame)
     , m_textToDisplay(std::move(text))
-    , m_gradient { { Color::colorWithWhite(1, 0), Color::colorWithWhite(1, 0.95), Color::colorWithWhite(1, 0) },
+    , m_gradient { { Color::colorWithWhite(1, 0), Color::colorWithWhite(1, 0.95),
+                       Color::colorWithWhite(1, 0) },
         { 0, 0.5, 1 } }
     , m_animationRepeatCount(repeatCount)
 {
@@ -57,9 +59,15 @@ MMAnimatedGradientLabel::MMAnimatedGradientLabel(const Rect& frame, std::string 
 
 MMAnimatedGradientLabel::~MMAnimatedGradientLabel() = default;
 
-Rect MMAnimatedGradientLabel::calculateFrame() const { return frameForText(m_textToDisplay); }
+Rect MMAnimatedGradientLabel::calculateFrame() const
+{
+    return frameForText(m_textToDisplay);
+}
 
-std::int32_t MMAnimatedGradientLabel::restingPosition() const { return std::int32_t(-0.5 * frame().width()); }
+std::int32_t MMAnimatedGradientLabel::restingPosition() const
+{
+    return std::int32_t(-0.5 * frame().width());
+}
 
 void MMAnimatedGradientLabel::startAnimationWithInterval(double seconds)
 {
@@ -77,9 +85,9 @@ void MMAnimatedGradientLabel::startAnimationWithRepeatCount(std::int32_t count)
 void MMAnimatedGradientLabel::startAnimation()
 {
     m_animationVisible = true;
-    // Fires on the next turn of the event loop, then every tick; a timer already running is replaced.
-    m_timer = Foundation::Timer::scheduledTimerWithFireDate(Foundation::Date::now(), kTickSeconds, true,
-        [this] { tick(m_timer.get()); });
+    // A timer already running is replaced.
+    m_timer
+        = Foundation::Timer::scheduledTimer(kTickSeconds, true, [this] { tick(m_timer.get()); });
 }
 
 void MMAnimatedGradientLabel::toggle()
@@ -108,7 +116,8 @@ void MMAnimatedGradientLabel::tick(Foundation::Timer*)
         }
     } else {
         // Never started by an interval: the next sweep is due at once.
-        const bool due = !m_showStarted || -m_showStarted->timeIntervalSinceNow() > m_repeatInterval;
+        const bool due
+            = !m_showStarted || -m_showStarted->timeIntervalSinceNow() > m_repeatInterval;
         if (due) {
             m_showStarted = Foundation::Date::now();
             m_animationVisible = true;
@@ -158,6 +167,7 @@ void MMAnimatedGradientLabel::drawRect(GraphicsContext& context, const Rect&)
         return;
     // The whole label, not only the part being repainted: the band's place must not depend on it.
     const Rect area = bounds();
-    context.drawLinearGradient(m_gradient.colors, m_gradient.locations, Point { area.x() + m_currentPositionX, area.y() },
+    context.drawLinearGradient(m_gradient.colors, m_gradient.locations,
+        Point { area.x() + m_currentPositionX, area.y() },
         Point { m_currentPositionX + area.width() * 2 / 3, area.y() }, 0);
 }

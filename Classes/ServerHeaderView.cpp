@@ -50,7 +50,8 @@ ServerHeaderView::ServerHeaderView(const Rect& frame)
     m_labelSessionStat = addTo(*this, statusLine(Rect(0, 23, 160, 13)));
     m_filterIndicator = addTo(*this, indicator(Rect(284, 15, 16, 16), "FilterToolbar.png"));
     m_turtleIndicator = addTo(*this, indicator(Rect(260, 15, 16, 16), "Turtle.png"));
-    m_autoRefreshIndicator = addTo(*this, indicator(Rect(236, 15, 16, 16), "AutoRefreshToolbar.png"));
+    m_autoRefreshIndicator
+        = addTo(*this, indicator(Rect(236, 15, 16, 16), "AutoRefreshToolbar.png"));
 
     auto hint = std::make_shared<MMAnimatedGradientLabel>("Slide left to search");
     hint->setFrame(Rect(Point { 133, 20 }, hint->frame().size));
@@ -67,11 +68,26 @@ void ServerHeaderView::setTransfer(const std::string& download, const std::strin
 
 void ServerHeaderView::setStats(std::int32_t all, std::int32_t active, std::int32_t paused)
 {
-    m_labelSessionStat->setText(Foundation::format("All:%d Active:%d Paused:%d", all, active, paused));
+    m_labelSessionStat->setText(
+        Foundation::format("All:%d Active:%d Paused:%d", all, active, paused));
 }
 
-void ServerHeaderView::enableFilterIndicator(bool enable) { m_filterIndicator->setHidden(!enable); }
-void ServerHeaderView::enableTurtleIndicator(bool enable) { m_turtleIndicator->setHidden(!enable); }
-void ServerHeaderView::enableAutoRefreshIndicator(bool enable) { m_autoRefreshIndicator->setHidden(!enable); }
+void ServerHeaderView::enableFilterIndicator(bool enable)
+{
+    m_filterIndicator->setHidden(!enable);
+}
 
-void ServerHeaderView::animateSearchLabel() { m_slideToSearchLabel->startAnimationWithInterval(kHintRepeatInterval); }
+void ServerHeaderView::enableTurtleIndicator(bool enable)
+{
+    m_turtleIndicator->setHidden(!enable);
+}
+
+void ServerHeaderView::enableAutoRefreshIndicator(bool enable)
+{
+    m_autoRefreshIndicator->setHidden(!enable);
+}
+
+void ServerHeaderView::animateSearchLabel()
+{
+    m_slideToSearchLabel->startAnimationWithInterval(kHintRepeatInterval);
+}

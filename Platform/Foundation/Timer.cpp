@@ -1,7 +1,5 @@
 #include "Foundation/Timer.h"
 
-#include "Foundation/Date.h"
-
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -20,16 +18,10 @@ int milliseconds(double seconds)
 
 std::unique_ptr<Timer> Timer::scheduledTimer(double seconds, bool repeats, std::function<void()> action)
 {
-    return std::unique_ptr<Timer>(new Timer(seconds, seconds, repeats, std::move(action)));
+    return std::unique_ptr<Timer>(new Timer(seconds, repeats, std::move(action)));
 }
 
-std::unique_ptr<Timer> Timer::scheduledTimerWithFireDate(const Date& fireDate, double seconds, bool repeats,
-    std::function<void()> action)
-{
-    return std::unique_ptr<Timer>(new Timer(fireDate.timeIntervalSinceNow(), seconds, repeats, std::move(action)));
-}
-
-Timer::Timer(double firstDelay, double seconds, bool repeats, std::function<void()> action)
+Timer::Timer(double seconds, bool repeats, std::function<void()> action)
     : m_seconds(seconds)
     , m_timer(std::make_unique<QTimer>())
     , m_action(std::move(action))
@@ -40,12 +32,10 @@ Timer::Timer(double firstDelay, double seconds, bool repeats, std::function<void
         // The action may invalidate or even destroy this timer: keep a copy while it runs.
         if (m_timer->isSingleShot())
             m_timer->stop();
-        else if (m_timer->interval() != milliseconds(m_seconds))
-            m_timer->setInterval(milliseconds(m_seconds));
         auto action = m_action;
         action();
     });
-    m_timer->start(milliseconds(firstDelay));
+    m_timer->start(milliseconds(seconds));
 }
 
 Timer::~Timer() = default;

@@ -7,17 +7,11 @@ class QTimer;
 
 namespace Foundation {
 
-class Date;
-
 // A timer on the main event loop. It fires until it is invalidated or destroyed; the owner keeps
 // it alive, and destroying it stops it.
 class Timer final {
 public:
     static std::unique_ptr<Timer> scheduledTimer(double seconds, bool repeats, std::function<void()> action);
-    // Fires first at `fireDate` (on the next turn of the event loop when that has passed), then,
-    // when it repeats, every `seconds`.
-    static std::unique_ptr<Timer> scheduledTimerWithFireDate(const Date& fireDate, double seconds, bool repeats,
-        std::function<void()> action);
     ~Timer();
 
     void invalidate();
@@ -25,7 +19,7 @@ public:
     double timeInterval() const { return m_seconds; }
 
 private:
-    Timer(double firstDelay, double seconds, bool repeats, std::function<void()> action);
+    Timer(double seconds, bool repeats, std::function<void()> action);
 
     double m_seconds;
     std::unique_ptr<QTimer> m_timer;

@@ -13,20 +13,25 @@ struct BarColors {
     Color edge;
 };
 
-void drawBar(GraphicsContext& context, const Rect& bounds, const BarColors& colors, bool highlightOnTop)
+void drawBar(
+    GraphicsContext& context, const Rect& bounds, const BarColors& colors, bool highlightOnTop)
 {
     context.saveState();
     context.clipToRect(bounds);
-    context.drawLinearGradient(colors.gradient, { 0, 0.5, 1 }, { 0, bounds.y() }, { 0, bounds.maxY() });
+    context.drawLinearGradient(
+        colors.gradient, { 0, 0.5, 1 }, { 0, bounds.y() }, { 0, bounds.maxY() });
     context.restoreState();
     if (highlightOnTop) {
         // A bar at the top: lit along its top, a dark edge against the content below.
-        context.fillRectWithColor(Rect(bounds.x(), bounds.y(), bounds.width(), 1), colors.highlight);
-        context.fillRectWithColor(Rect(bounds.x(), bounds.maxY() - 1, bounds.width(), 1), colors.edge);
+        context.fillRectWithColor(
+            Rect(bounds.x(), bounds.y(), bounds.width(), 1), colors.highlight);
+        context.fillRectWithColor(
+            Rect(bounds.x(), bounds.maxY() - 1, bounds.width(), 1), colors.edge);
     } else {
         // A bar at the bottom: a dark edge against the content above, lit just under it.
         context.fillRectWithColor(Rect(bounds.x(), bounds.y(), bounds.width(), 1), colors.edge);
-        context.fillRectWithColor(Rect(bounds.x(), bounds.y() + 1, bounds.width(), 1), colors.highlight);
+        context.fillRectWithColor(
+            Rect(bounds.x(), bounds.y() + 1, bounds.width(), 1), colors.highlight);
     }
 }
 
@@ -39,13 +44,14 @@ Color lightened(const Color& color, double amount)
 
 } // namespace
 
-void drawBarBackground(GraphicsContext& context, const Rect& bounds, BarStyle style, bool highlightOnTop)
+void drawBarBackground(
+    GraphicsContext& context, const Rect& bounds, BarStyle style, bool highlightOnTop)
 {
     const double alpha = style == BarStyle::BlackTranslucent ? 0.8 : 1;
     BarColors colors;
     if (style == BarStyle::Default) {
-        colors.gradient = { Color::colorWithRed(0.69, 0.74, 0.80), Color::colorWithRed(0.53, 0.60, 0.69),
-            Color::colorWithRed(0.43, 0.52, 0.64) };
+        colors.gradient = { Color::colorWithRed(0.69, 0.74, 0.80),
+            Color::colorWithRed(0.53, 0.60, 0.69), Color::colorWithRed(0.43, 0.52, 0.64) };
         colors.highlight = Color::colorWithRed(0.80, 0.84, 0.89);
     } else {
         colors.gradient = { Color::colorWithWhite(0.25, alpha), Color::colorWithWhite(0.11, alpha),
@@ -56,10 +62,13 @@ void drawBarBackground(GraphicsContext& context, const Rect& bounds, BarStyle st
     drawBar(context, bounds, colors, highlightOnTop);
 }
 
-void drawBarBackground(GraphicsContext& context, const Rect& bounds, const Color& tint, bool highlightOnTop)
+void drawBarBackground(
+    GraphicsContext& context, const Rect& bounds, const Color& tint, bool highlightOnTop)
 {
-    const BarColors colors { { lightened(tint, 0.25), lightened(tint, 0.11), lightened(tint, 0.02) },
-        lightened(tint, 0.38), Color::colorWithRed(tint.red() / 2, tint.green() / 2, tint.blue() / 2) };
+    const BarColors colors { { lightened(tint, 0.25), lightened(tint, 0.11),
+                                 lightened(tint, 0.02) },
+        lightened(tint, 0.38),
+        Color::colorWithRed(tint.red() / 2, tint.green() / 2, tint.blue() / 2) };
     drawBar(context, bounds, colors, highlightOnTop);
 }
 

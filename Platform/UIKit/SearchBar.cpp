@@ -31,7 +31,8 @@ void drawMagnifier(GraphicsContext& context, Point center)
     context.setLineWidth(2.2);
     context.beginPath();
     context.moveToPoint({ center.x + radius * diagonal, center.y + radius * diagonal });
-    context.addLineToPoint({ center.x + (radius + handle) * diagonal, center.y + (radius + handle) * diagonal });
+    context.addLineToPoint(
+        { center.x + (radius + handle) * diagonal, center.y + (radius + handle) * diagonal });
     context.strokePath();
 }
 }
@@ -50,7 +51,8 @@ SearchBar::SearchBar(const Rect& frame)
     field->setDelegate(this);
     m_field = field.get();
     addSubview(std::move(field));
-    Foundation::NotificationCenter::defaultCenter().addObserver(this, TextFieldTextDidChangeNotification,
+    Foundation::NotificationCenter::defaultCenter().addObserver(
+        this, TextFieldTextDidChangeNotification,
         [this](const Foundation::Notification&) {
             if (m_delegate)
                 m_delegate->textDidChange(*this, m_field->text());
@@ -65,8 +67,14 @@ SearchBar::~SearchBar()
     m_field->setDelegate(nullptr);
 }
 
-std::string SearchBar::text() const { return m_field->text(); }
-void SearchBar::setText(const std::string& text) { m_field->setText(text); }
+std::string SearchBar::text() const
+{
+    return m_field->text();
+}
+void SearchBar::setText(const std::string& text)
+{
+    m_field->setText(text);
+}
 
 void SearchBar::setTintColor(const Color& color)
 {
@@ -74,12 +82,27 @@ void SearchBar::setTintColor(const Color& color)
     setNeedsDisplay();
 }
 
-TextAutocorrectionType SearchBar::autocorrectionType() const { return m_field->inputTraits().autocorrectionType; }
-void SearchBar::setAutocorrectionType(TextAutocorrectionType type) { m_field->setAutocorrectionType(type); }
+TextAutocorrectionType SearchBar::autocorrectionType() const
+{
+    return m_field->inputTraits().autocorrectionType;
+}
+void SearchBar::setAutocorrectionType(TextAutocorrectionType type)
+{
+    m_field->setAutocorrectionType(type);
+}
 
-bool SearchBar::becomeFirstResponder() { return m_field->becomeFirstResponder(); }
-bool SearchBar::resignFirstResponder() { return m_field->resignFirstResponder(); }
-bool SearchBar::isFirstResponder() const { return m_field->isFirstResponder(); }
+bool SearchBar::becomeFirstResponder()
+{
+    return m_field->becomeFirstResponder();
+}
+bool SearchBar::resignFirstResponder()
+{
+    return m_field->resignFirstResponder();
+}
+bool SearchBar::isFirstResponder() const
+{
+    return m_field->isFirstResponder();
+}
 
 void SearchBar::textFieldDidBeginEditing(TextField&)
 {
@@ -105,8 +128,8 @@ Rect SearchBar::fieldFrame() const
 void SearchBar::layoutSubviews()
 {
     const Rect shape = fieldFrame();
-    m_field->setFrame(Rect(shape.x() + kTextStart, shape.y(), std::max(0.0, shape.width() - kTextStart - kTextEnd),
-        shape.height()));
+    m_field->setFrame(Rect(shape.x() + kTextStart, shape.y(),
+        std::max(0.0, shape.width() - kTextStart - kTextEnd), shape.height()));
 }
 
 void SearchBar::drawRect(GraphicsContext& context, const Rect&)

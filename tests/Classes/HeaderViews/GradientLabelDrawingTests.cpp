@@ -32,8 +32,8 @@ QImage rendered(MMAnimatedGradientLabel& label)
     return image;
 }
 
-std::shared_ptr<MMAnimatedGradientLabel> makeLabel(const std::string& text, const Color& color,
-    TextAlignment alignment = TextAlignment::Center)
+std::shared_ptr<MMAnimatedGradientLabel> makeLabel(
+    const std::string& text, const Color& color, TextAlignment alignment = TextAlignment::Center)
 {
     auto label = std::make_shared<MMAnimatedGradientLabel>(Rect(0, 0, kWidth, kHeight));
     label->setText(text);
@@ -43,7 +43,10 @@ std::shared_ptr<MMAnimatedGradientLabel> makeLabel(const std::string& text, cons
     return label;
 }
 
-int gray(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+int gray(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y));
+}
 
 struct AlignmentCase {
     TextAlignment alignment;
@@ -70,13 +73,15 @@ TEST_P(GradientLabelAlignment, TheRunIsPlacedOnTheFirstDraw)
             }
         }
     }
-    EXPECT_NEAR(first, GetParam().start(runWidth), 4) << "the glyphs are drawn where the run starts";
+    EXPECT_NEAR(first, GetParam().start(runWidth), 4)
+        << "the glyphs are drawn where the run starts";
     EXPECT_NEAR(last, GetParam().start(runWidth) + runWidth, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, GradientLabelAlignment,
     ::testing::Values(AlignmentCase { TextAlignment::Left, [](double) { return 0.0; } },
-        AlignmentCase { TextAlignment::Center, [](double width) { return kWidth / 2 - width / 2; } },
+        AlignmentCase {
+            TextAlignment::Center, [](double width) { return kWidth / 2 - width / 2; } },
         AlignmentCase { TextAlignment::Right, [](double width) { return kWidth - width; } }));
 
 TEST(GradientLabelGlyphs, TheFirstDrawLooksUpOneGlyphPerUtf16Unit)
@@ -85,7 +90,9 @@ TEST(GradientLabelGlyphs, TheFirstDrawLooksUpOneGlyphPerUtf16Unit)
     rendered(*label);
     EXPECT_EQ(label->textLength(), 1);
     EXPECT_EQ(label->glyphs(), std::vector<UIKit::Glyph> { 36 });
-    auto wide = makeLabel("\xC3\xA9\xF0\x9F\x90\xA2" "A", Color::whiteColor());
+    auto wide = makeLabel("\xC3\xA9\xF0\x9F\x90\xA2"
+                          "A",
+        Color::whiteColor());
     rendered(*wide);
     EXPECT_EQ(wide->textLength(), 4);
 }
@@ -148,7 +155,8 @@ TEST_F(GradientLabelBand, TheBandShowsOnlyInsideTheGlyphs)
     const QImage image = rendered(*label);
     const Seen middle = look(image, 140, 160, 200);
     ASSERT_GT(middle.glyphPixels, 20);
-    EXPECT_EQ(middle.litGlyphPixels, middle.glyphPixels) << "under the band's middle the glyphs are nearly white";
+    EXPECT_EQ(middle.litGlyphPixels, middle.glyphPixels)
+        << "under the band's middle the glyphs are nearly white";
     EXPECT_TRUE(middle.outsideBlack) << "the band paints nothing outside the glyphs";
     const Seen beyond = look(image, 255, 300, 1);
     EXPECT_EQ(beyond.litGlyphPixels, 0) << "past the band's right end";

@@ -44,9 +44,11 @@ TEST_P(GradientLabelCreation, StartsStillWithItsTextInTheLargeSystemFont)
 
 INSTANTIATE_TEST_SUITE_P(Initialisers, GradientLabelCreation,
     ::testing::Values(
-        CreationCase { "WithString", [] { return std::make_shared<MMAnimatedGradientLabel>("Slide left to search"); },
+        CreationCase { "WithString",
+            [] { return std::make_shared<MMAnimatedGradientLabel>("Slide left to search"); },
             "Slide left to search", 0 },
-        CreationCase { "Default", [] { return std::make_shared<MMAnimatedGradientLabel>(); }, "default", -1 }),
+        CreationCase {
+            "Default", [] { return std::make_shared<MMAnimatedGradientLabel>(); }, "default", -1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GradientLabelFrame, TheTextsSizeInTheSystemFontWithRoomBeside)
@@ -54,15 +56,19 @@ TEST(GradientLabelFrame, TheTextsSizeInTheSystemFontWithRoomBeside)
     const UIKit::Font font = UIKit::Font::systemFontOfSize(25);
     const MMAnimatedGradientLabel label("Slide left to search");
     EXPECT_EQ(label.calculateFrame(),
-        UIKit::Rect(0, 0, std::ceil(font.widthOfText("Slide left to search")) + 20, std::ceil(font.lineHeight())));
-    EXPECT_EQ(MMAnimatedGradientLabel(UIKit::Rect(5, 5, 100, 30)).calculateFrame(), UIKit::Rect(0, 0, 20, 0))
+        UIKit::Rect(0, 0, std::ceil(font.widthOfText("Slide left to search")) + 20,
+            std::ceil(font.lineHeight())));
+    EXPECT_EQ(MMAnimatedGradientLabel(UIKit::Rect(5, 5, 100, 30)).calculateFrame(),
+        UIKit::Rect(0, 0, 20, 0))
         << "without a text";
 }
 
 TEST(GradientLabelFrame, TheBandRestsAtMinusHalfTheWidthTruncated)
 {
-    for (const auto& [width, resting] : std::vector<std::pair<double, std::int32_t>> { { 250, -125 }, { 235, -117 }, { 1, 0 } })
-        EXPECT_EQ(MMAnimatedGradientLabel(UIKit::Rect(0, 0, width, 20)).currentPositionX(), resting) << width;
+    for (const auto& [width, resting] :
+        std::vector<std::pair<double, std::int32_t>> { { 250, -125 }, { 235, -117 }, { 1, 0 } })
+        EXPECT_EQ(MMAnimatedGradientLabel(UIKit::Rect(0, 0, width, 20)).currentPositionX(), resting)
+            << width;
 }
 
 // A label 250 points wide whose ticks the test drives itself.
@@ -78,7 +84,8 @@ protected:
         }
         return -1;
     }
-    std::shared_ptr<MMAnimatedGradientLabel> label = std::make_shared<MMAnimatedGradientLabel>(UIKit::Rect(0, 0, 250, 30));
+    std::shared_ptr<MMAnimatedGradientLabel> label
+        = std::make_shared<MMAnimatedGradientLabel>(UIKit::Rect(0, 0, 250, 30));
 };
 
 TEST_F(GradientLabelSweep, TheBandCrossesInSeventyFiveStepsAndTheSweepEndsOnTheNextTick)
@@ -135,7 +142,8 @@ struct RepeatCase {
     int sweeps;
 };
 
-class GradientLabelRepeats : public GradientLabelSweep, public ::testing::WithParamInterface<RepeatCase> { };
+class GradientLabelRepeats : public GradientLabelSweep,
+                             public ::testing::WithParamInterface<RepeatCase> { };
 
 TEST_P(GradientLabelRepeats, TheTimerStopsAtTheEndOfTheLastCountedSweep)
 {
@@ -160,7 +168,8 @@ TEST_P(GradientLabelRepeats, TheTimerStopsAtTheEndOfTheLastCountedSweep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, GradientLabelRepeats,
-    ::testing::Values(RepeatCase { 2, 2 }, RepeatCase { 1, 1 }, RepeatCase { 0, 0 }, RepeatCase { -1, 0 }));
+    ::testing::Values(
+        RepeatCase { 2, 2 }, RepeatCase { 1, 1 }, RepeatCase { 0, 0 }, RepeatCase { -1, 0 }));
 
 TEST_F(GradientLabelSweep, ToggleStopsARunningLabelAndRestartsItWithASweepAtOnce)
 {
@@ -184,7 +193,7 @@ bool spinUntil(const std::function<bool()>& done)
     return QTest::qWaitFor(done, 5000);
 }
 
-TEST(GradientLabelTimer, TheFirstTickComesAtOnceAndTicksFollow)
+TEST(GradientLabelTimer, TheTimerTicksUntilToggledOff)
 {
     auto label = std::make_shared<MMAnimatedGradientLabel>(UIKit::Rect(0, 0, 250, 30));
     label->startAnimationWithInterval(7.0);

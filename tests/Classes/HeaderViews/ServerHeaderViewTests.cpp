@@ -18,13 +18,17 @@ using namespace UIKit;
 
 namespace {
 
-std::shared_ptr<ServerHeaderView> makeHeader() { return std::make_shared<ServerHeaderView>(Rect(0, 0, 320, 44)); }
+std::shared_ptr<ServerHeaderView> makeHeader()
+{
+    return std::make_shared<ServerHeaderView>(Rect(0, 0, 320, 44));
+}
 
 TEST(ServerHeaderView, TheSubviewsInTheirOrderAndPlaces)
 {
     const auto header = makeHeader();
-    const std::vector<View*> expected { header->labelTransfer(), header->labelSessionStat(), header->filterIndicator(),
-        header->turtleIndicator(), header->autoRefreshIndicator(), header->slideToSearchLabel() };
+    const std::vector<View*> expected { header->labelTransfer(), header->labelSessionStat(),
+        header->filterIndicator(), header->turtleIndicator(), header->autoRefreshIndicator(),
+        header->slideToSearchLabel() };
     ASSERT_EQ(header->subviews().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(header->subviews()[i].get(), expected[i]) << i;
@@ -42,7 +46,8 @@ TEST(ServerHeaderView, TheSubviewsInTheirOrderAndPlaces)
 
     MMAnimatedGradientLabel* hint = header->slideToSearchLabel();
     EXPECT_EQ(hint->text(), "Slide left to search");
-    EXPECT_EQ(hint->frame(), Rect(Point { 133, 20 }, hint->calculateFrame().size)) << "its own size, moved";
+    EXPECT_EQ(hint->frame(), Rect(Point { 133, 20 }, hint->calculateFrame().size))
+        << "its own size, moved";
     EXPECT_EQ(hint->font(), Font::fontWithName("ArialMT", 15));
     EXPECT_EQ(hint->textColor(), Color::blackColor());
     EXPECT_TRUE(hint->isAnimating());
@@ -60,12 +65,13 @@ struct IndicatorCase {
 };
 
 const std::array<IndicatorCase, 3> kIndicators { {
-    { "filter", &ServerHeaderView::filterIndicator, &ServerHeaderView::enableFilterIndicator, Rect(284, 15, 16, 16),
-        "FilterToolbar.png" },
-    { "turtle", &ServerHeaderView::turtleIndicator, &ServerHeaderView::enableTurtleIndicator, Rect(260, 15, 16, 16),
-        "Turtle.png" },
-    { "autoRefresh", &ServerHeaderView::autoRefreshIndicator, &ServerHeaderView::enableAutoRefreshIndicator,
-        Rect(236, 15, 16, 16), "AutoRefreshToolbar.png" },
+    { "filter", &ServerHeaderView::filterIndicator, &ServerHeaderView::enableFilterIndicator,
+        Rect(284, 15, 16, 16), "FilterToolbar.png" },
+    { "turtle", &ServerHeaderView::turtleIndicator, &ServerHeaderView::enableTurtleIndicator,
+        Rect(260, 15, 16, 16), "Turtle.png" },
+    { "autoRefresh", &ServerHeaderView::autoRefreshIndicator,
+        &ServerHeaderView::enableAutoRefreshIndicator, Rect(236, 15, 16, 16),
+        "AutoRefreshToolbar.png" },
 } };
 
 TEST(ServerHeaderView, IndicatorsStartHiddenWithTheirImages)
@@ -76,7 +82,8 @@ TEST(ServerHeaderView, IndicatorsStartHiddenWithTheirImages)
         EXPECT_TRUE(view->isHidden()) << indicator.name;
         EXPECT_EQ(view->frame(), indicator.frame) << indicator.name;
         ASSERT_NE(view->image(), nullptr) << indicator.name;
-        EXPECT_EQ(view->image()->qImage(), Image::named(indicator.image)->qImage()) << indicator.name;
+        EXPECT_EQ(view->image()->qImage(), Image::named(indicator.image)->qImage())
+            << indicator.name;
     }
 }
 
@@ -88,7 +95,8 @@ TEST(ServerHeaderView, EachIndicatorFollowsOnlyItsOwnFlag)
         for (std::size_t i = 0; i < kIndicators.size(); ++i)
             (*header.*kIndicators[i].enable)((flags >> i) & 1);
         for (std::size_t i = 0; i < kIndicators.size(); ++i)
-            EXPECT_EQ((*header.*kIndicators[i].view)()->isHidden(), !((flags >> i) & 1)) << kIndicators[i].name << " flags " << flags;
+            EXPECT_EQ((*header.*kIndicators[i].view)()->isHidden(), !((flags >> i) & 1))
+                << kIndicators[i].name << " flags " << flags;
     }
 }
 
@@ -108,7 +116,8 @@ TEST_P(ServerHeaderStats, TheCountsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ServerHeaderStats,
-    ::testing::Values(StatsCase { 12, 3, 5, "All:12 Active:3 Paused:5" }, StatsCase { 0, 0, 0, "All:0 Active:0 Paused:0" },
+    ::testing::Values(StatsCase { 12, 3, 5, "All:12 Active:3 Paused:5" },
+        StatsCase { 0, 0, 0, "All:0 Active:0 Paused:0" },
         StatsCase { 2147483647, -1, 10000, "All:2147483647 Active:-1 Paused:10000" }));
 
 TEST(ServerHeaderView, TheRatesLine)
@@ -117,7 +126,8 @@ TEST(ServerHeaderView, TheRatesLine)
     header->setTransfer("1.50 MB", "0.00 B");
     EXPECT_EQ(header->labelTransfer()->text(), "DL:1.50 MB/s UL:0.00 B/s");
     header->setTransfer("100%", "");
-    EXPECT_EQ(header->labelTransfer()->text(), "DL:100%/s UL:/s") << "the texts are taken as they are";
+    EXPECT_EQ(header->labelTransfer()->text(), "DL:100%/s UL:/s")
+        << "the texts are taken as they are";
     EXPECT_EQ(header->labelSessionStat()->text(), "");
 }
 

@@ -1,7 +1,5 @@
 #include "Foundation/Timer.h"
 
-#include "Foundation/Date.h"
-
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -104,23 +102,6 @@ TEST(Timer, ItsActionMayInvalidateOrDestroyIt)
     });
     spinFor(0.1);
     EXPECT_EQ(invalidated, 1);
-}
-
-TEST(Timer, AFireDateThatHasComeFiresOnTheNextTurnThenEveryInterval)
-{
-    int fired = 0;
-    auto timer = Timer::scheduledTimerWithFireDate(Foundation::Date::now(), 60, true, [&] { ++fired; });
-    EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(spinUntil([&] { return fired == 1; })) << "long before its interval";
-    spinFor(0.1);
-    EXPECT_EQ(fired, 1);
-    EXPECT_TRUE(timer->isValid());
-    EXPECT_EQ(timer->timeInterval(), 60);
-
-    int often = 0;
-    auto quick = Timer::scheduledTimerWithFireDate(Foundation::Date::now().dateByAddingTimeInterval(-5), 0.02, true,
-        [&] { ++often; });
-    EXPECT_TRUE(spinUntil([&] { return often >= 3; }));
 }
 
 TEST(PerformAfterDelay, KeepsItsTargetAliveUntilTheActionRan)

@@ -24,7 +24,10 @@ QImage drawn(const std::function<void(GraphicsContext&)>& draw, int width = 120)
     return image;
 }
 
-bool isLit(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) > 128; }
+bool isLit(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) > 128;
+}
 
 int litRowsBetween(const QImage& image, int top, int bottom)
 {
@@ -55,7 +58,9 @@ TEST(GlyphLookup, PrintableAsciiFollowsTheStandardGlyphOrder)
 
 TEST(GlyphLookup, OneGlyphPerUtf16UnitOfTheText)
 {
-    const std::vector<Glyph> glyphs = Font::fontWithName("ArialMT", 15).glyphsForCharacters("é\xF0\x9F\x90\xA2" "A");
+    const std::vector<Glyph> glyphs = Font::fontWithName("ArialMT", 15)
+                                          .glyphsForCharacters("é\xF0\x9F\x90\xA2"
+                                                               "A");
     ASSERT_EQ(glyphs.size(), 4u) << "é is one unit, the turtle two";
     EXPECT_NE(glyphs[0], kInvalidGlyph);
     EXPECT_NE(glyphs[0], 0) << "the face has é";
@@ -123,7 +128,8 @@ TEST_P(GlyphRunMatrix, TheTextMatrixTurnsTheGlyphs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrices, GlyphRunMatrix,
-    ::testing::Values(MatrixCase { AffineTransform::makeScale(1, -1), true }, MatrixCase { AffineTransform::identity(), false }));
+    ::testing::Values(MatrixCase { AffineTransform::makeScale(1, -1), true },
+        MatrixCase { AffineTransform::identity(), false }));
 
 TEST(GlyphRun, FillModeCastsTheShadow)
 {
@@ -212,8 +218,8 @@ TEST_P(LinearGradientEnds, PaintsBeyondItsEndsOnlyWhenAsked)
 {
     const QImage image = drawn(
         [&](GraphicsContext& context) {
-            context.drawLinearGradient({ Color::whiteColor(), Color::whiteColor() }, { 0, 1 }, { 50, 0 }, { 150, 0 },
-                GetParam().drawing);
+            context.drawLinearGradient({ Color::whiteColor(), Color::whiteColor() }, { 0, 1 },
+                { 50, 0 }, { 150, 0 }, GetParam().drawing);
         },
         200);
     EXPECT_TRUE(isLit(image, 52, 20));
@@ -223,15 +229,18 @@ TEST_P(LinearGradientEnds, PaintsBeyondItsEndsOnlyWhenAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, LinearGradientEnds,
-    ::testing::Values(GradientCase { 0, false, false }, GradientCase { GraphicsContext::DrawsBeforeStart, true, false },
+    ::testing::Values(GradientCase { 0, false, false },
+        GradientCase { GraphicsContext::DrawsBeforeStart, true, false },
         GradientCase { GraphicsContext::DrawsAfterEnd, false, true },
-        GradientCase { GraphicsContext::DrawsBeforeStart | GraphicsContext::DrawsAfterEnd, true, true }));
+        GradientCase {
+            GraphicsContext::DrawsBeforeStart | GraphicsContext::DrawsAfterEnd, true, true }));
 
 TEST(LinearGradient, ASlantedBandStaysBetweenTheLinesThroughItsEnds)
 {
     const QImage image = drawn(
         [&](GraphicsContext& context) {
-            context.drawLinearGradient({ Color::whiteColor(), Color::whiteColor() }, { 0, 1 }, { 0, 0 }, { 40, 40 }, 0);
+            context.drawLinearGradient(
+                { Color::whiteColor(), Color::whiteColor() }, { 0, 1 }, { 0, 0 }, { 40, 40 }, 0);
         },
         200);
     EXPECT_TRUE(isLit(image, 20, 20));

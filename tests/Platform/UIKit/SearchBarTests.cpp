@@ -70,7 +70,8 @@ TEST_F(SearchBarTest, EveryEditTypedIsReportedWithTheNewText)
     QTest::keyClicks(lineEdit, "Ubu");
     QTest::keyClick(lineEdit, Qt::Key_Backspace);
     EXPECT_EQ(delegate.changes, (std::vector<std::string> { "U", "Ub", "Ubu", "Ub" }));
-    EXPECT_EQ(delegate.textsSeenDuringChange, delegate.changes) << "the bar's text is already the new one";
+    EXPECT_EQ(delegate.textsSeenDuringChange, delegate.changes)
+        << "the bar's text is already the new one";
     EXPECT_EQ(bar->text(), "Ub");
 }
 
@@ -156,7 +157,9 @@ TEST_P(SearchBarLook, TheBarFollowsItsTintAroundAWhiteField)
     bar->setText("ubuntu");
     const QImage image = bar->widget()->grab().toImage();
     const QColor beside = image.pixelColor(2, 22);
-    EXPECT_LE(std::max({ beside.red(), beside.green(), beside.blue() }), GetParam().maximumBarComponent) << beside.name().toStdString();
+    EXPECT_LE(
+        std::max({ beside.red(), beside.green(), beside.blue() }), GetParam().maximumBarComponent)
+        << beside.name().toStdString();
     EXPECT_EQ(beside.blue() > beside.red() + 10, GetParam().blueish) << beside.name().toStdString();
     EXPECT_EQ(image.pixelColor(300, 22), QColor(Qt::white)) << "inside the field, past the text";
     int darkest = 255;
@@ -168,6 +171,7 @@ TEST_P(SearchBarLook, TheBarFollowsItsTintAroundAWhiteField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tints, SearchBarLook,
-    ::testing::Values(BarLook { Color::clearColor(), 230, true }, BarLook { Color::blackColor(), 70, false }));
+    ::testing::Values(
+        BarLook { Color::clearColor(), 230, true }, BarLook { Color::blackColor(), 70, false }));
 
 } // namespace
