@@ -15,7 +15,9 @@ inline constexpr Glyph kInvalidGlyph = 0xFFFF;
 
 // A font by its platform name and size in points. "Helvetica", "HelveticaNeue", "ArialMT" and the
 // system font are drawn with Liberation Sans, their "-Bold"/"-BoldMT" faces and the bold system
-// font with Liberation Sans Bold: the same metrics. A point is one pixel.
+// font with Liberation Sans Bold: the same metrics. A point is one pixel. Characters Liberation
+// Sans has no glyph for (it has Latin, Greek and Cyrillic) are drawn by the next face fontconfig
+// ranks for the text's script and language that has them: Noto for other scripts and emoji.
 class Font final {
 public:
     Font() = default;
