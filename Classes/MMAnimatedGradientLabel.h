@@ -17,7 +17,8 @@ class Timer;
 
 // A label that draws its text as glyphs and, at intervals, sweeps a soft white band across them,
 // painted only inside the glyphs. The glyphs come from the font's character map: for printable
-// ASCII they are the standard glyph order's numbers (code unit minus 29), other text draws too.
+// ASCII they are the standard glyph order's numbers (code unit minus 29); a character the face
+// lacks shows as its box, since a glyph run has no fallback face.
 class MMAnimatedGradientLabel final : public UIKit::Label {
 public:
     // Sized by calculateFrame, showing `text`.
