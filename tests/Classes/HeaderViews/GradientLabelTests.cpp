@@ -207,4 +207,14 @@ TEST(GradientLabelTimer, TheTimerTicksUntilToggledOff)
     EXPECT_TRUE(spinUntil([&] { return label->currentPositionX() > stopped; }));
 }
 
+TEST(GradientLabelTimer, ACountedAnimationStopsItselfFromItsOwnTick)
+{
+    // From -5 to 10 in three steps, then the end of the only sweep.
+    auto label = std::make_shared<MMAnimatedGradientLabel>(UIKit::Rect(0, 0, 10, 30));
+    label->startAnimationWithRepeatCount(1);
+    EXPECT_TRUE(spinUntil([&] { return !label->isAnimating(); }));
+    EXPECT_EQ(label->animationRepeatCount(), 0);
+    EXPECT_EQ(label->currentPositionX(), -5);
+}
+
 } // namespace
