@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -74,6 +75,15 @@ std::vector<Glyph> Font::glyphsForCharacters(const std::string& text) const
             ++i;
     }
     return glyphs;
+}
+
+Font Font::fontFittingText(const std::string& text, double width, double minimumSize) const
+{
+    const double smallest = std::max(1.0, minimumSize);
+    Font font = *this;
+    while (font.pointSize() > smallest && font.widthOfText(text) > width)
+        font = font.fontWithSize(std::max(smallest, font.pointSize() - 1));
+    return font;
 }
 
 } // namespace UIKit

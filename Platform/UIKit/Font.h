@@ -36,6 +36,9 @@ public:
     // The face's glyph for each UTF-16 code unit of `text`, from its character map: the second
     // unit of a surrogate pair gets kInvalidGlyph, a character the face lacks glyph 0 (a box).
     std::vector<Glyph> glyphsForCharacters(const std::string& text) const;
+    // This font made smaller a point at a time, down to `minimumSize` at the least, until `text`
+    // fits `width` on one line.
+    Font fontFittingText(const std::string& text, double width, double minimumSize) const;
 
     bool operator==(const Font&) const = default;
 
