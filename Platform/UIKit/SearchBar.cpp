@@ -48,6 +48,7 @@ SearchBar::SearchBar(const Rect& frame)
     auto field = std::make_shared<TextField>();
     field->setFont(Font::systemFontOfSize(14));
     field->setReturnKeyType(ReturnKeyType::Search);
+    field->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
     field->setDelegate(this);
     m_field = field.get();
     addSubview(std::move(field));

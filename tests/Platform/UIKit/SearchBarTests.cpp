@@ -143,6 +143,7 @@ TEST_F(SearchBarTest, ItsFieldIsADirectSubviewThatKeepsItsTraits)
 
 // The bar's colour just inside its top edge, beside the field and inside the field's rounded shape.
 struct BarLook {
+    const char* name;
     Color tint;
     int maximumBarComponent;
     bool blueish;
@@ -168,10 +169,22 @@ TEST_P(SearchBarLook, TheBarFollowsItsTintAroundAWhiteField)
             darkest = std::min(darkest, image.pixelColor(x, y).red());
     }
     EXPECT_LT(darkest, 160) << "the magnifier is drawn at the start of the field";
+    // Inside the field's rounded shape, which spans about y = 7 to 37.
+    int top = 44, bottom = -1;
+    for (int y = 9; y < 36; ++y) {
+        for (int x = 32; x < 120; ++x) {
+            if (image.pixelColor(x, y).red() < 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_NEAR((top + bottom) / 2.0, 22, 3) << "the text sits in the middle of the field";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tints, SearchBarLook,
-    ::testing::Values(
-        BarLook { Color::clearColor(), 230, true }, BarLook { Color::blackColor(), 70, false }));
+    ::testing::Values(BarLook { "Default", Color::clearColor(), 230, true },
+        BarLook { "Black", Color::blackColor(), 70, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
