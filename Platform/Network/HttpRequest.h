@@ -66,7 +66,6 @@ public:
 
     bool isFinished() const { return m_state == State::Done; }
     int responseStatusCode() const { return m_responseStatusCode; }
-    const HttpHeaders& responseHeaders() const { return m_responseHeaders; }
     std::string responseHeader(std::string_view name) const;
     // Decompressed and decoded by the Content-Type's charset (ISO-8859-1 when none).
     const std::string& responseString() const { return m_responseString; }
