@@ -77,14 +77,12 @@ Color backgroundPattern()
 void AddFileViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
     using Screen = AddFileViewController;
-    registry.registerOwnerClass<Screen>("AddFileViewController", "ViewController");
+    registerOwnBarScreenClass<Screen>(registry, "AddFileViewController");
     registry.addOutlet("AddFileViewController", "addFileTableView", &Screen::setAddFileTableView);
     registry.addOutlet("AddFileViewController", "serverPicker", &Screen::setServerPicker);
     registry.addOutlet("AddFileViewController", "applyServerButton", &Screen::setApplyServerButton);
     registry.addOutlet(
         "AddFileViewController", "cancelServerButton", &Screen::setCancelServerButton);
-    registry.addOutlet("AddFileViewController", "navigationBar", &ViewController::setOwnNavigationBar);
-    addNavigationItemOutlet<Screen>(registry, "AddFileViewController");
     addActionOutlet(registry, "AddFileViewController", "applyAddFile:", &Screen::applyAddFile);
     addActionOutlet(registry, "AddFileViewController", "cancelAddFile:", &Screen::cancelAddFile);
 }

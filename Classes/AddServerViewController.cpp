@@ -76,12 +76,10 @@ std::shared_ptr<View> sectionLabelView(double tableWidth, const std::string& tex
 void AddServerViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
     using Form = AddServerViewController;
-    registry.registerOwnerClass<Form>("AddServerViewController", "ViewController");
+    registerOwnBarScreenClass<Form>(registry, "AddServerViewController");
     registry.addOutlet("AddServerViewController", "addServerView", &Form::setAddServerView);
     registry.addOutlet("AddServerViewController", "saveServerButton", &Form::setSaveServerButton);
     registry.addOutlet("AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
-    registry.addOutlet("AddServerViewController", "navigationBar", &ViewController::setOwnNavigationBar);
-    addNavigationItemOutlet<Form>(registry, "AddServerViewController");
     addActionOutlet(registry, "AddServerViewController", "saveServer:", &Form::saveServer);
     addActionOutlet(registry, "AddServerViewController", "cancelServer:", &Form::cancelServer);
 }
