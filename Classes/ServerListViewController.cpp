@@ -33,11 +33,8 @@ constexpr double kSavedOverlayMinShowTime = 0.8;
 
 } // namespace
 
-void ServerListViewController::registerInterfaceClass()
+void ServerListViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
-    auto& registry = InterfaceRegistry::shared();
-    if (registry.hasClass("ServerListViewController"))
-        return;
     registry.registerClass<ServerListViewController>("ServerListViewController", "TableViewController");
     registry.addOutlet("ServerListViewController", "serverListTableView", &ServerListViewController::setServerListTableView);
 }
