@@ -3,6 +3,7 @@
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
+#include "SessionSettingsViewController.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/TabBarController.h"
@@ -22,4 +23,5 @@ void registerInterfaceClasses()
 
     registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
     ServerListViewController::registerInterfaceClass();
+    SessionSettingsViewController::registerInterfaceClass();
 }
