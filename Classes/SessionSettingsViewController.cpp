@@ -308,6 +308,13 @@ void SessionSettingsViewController::viewDidLoad()
     ViewController::viewDidLoad();
 }
 
+void SessionSettingsViewController::viewWillAppear(bool animated)
+{
+    if (m_hud && m_hud->superview())
+        m_hud->superview()->bringSubviewToFront(m_hud.get());
+    ViewController::viewWillAppear(animated);
+}
+
 void SessionSettingsViewController::viewWillDisappear(bool animated)
 {
     if (m_applyServerButton)

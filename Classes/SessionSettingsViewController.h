@@ -113,6 +113,8 @@ public:
     void keyboardWillHide(const Foundation::Notification& notification);
 
     void viewDidLoad() override;
+    // The screen's view joins the window after it has loaded: the overlay is brought back above it.
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;

@@ -6,6 +6,7 @@
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
 #include "ServerListViewController.h"
+#include "SessionSettingsScreenshots.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     Alerter::popNote("Error", "Could not connect to the server.");
     settle();
     drawn = save(window, folder, "alert") && drawn;

@@ -163,6 +163,7 @@ TEST_F(SessionSettingsTest, TheAnswerFillsNineRowsInThreeSections)
     ASSERT_TRUE(m_screen->hud());
     EXPECT_EQ(m_screen->hud()->labelText(), "Refreshing");
     EXPECT_EQ(m_screen->hud()->superview(), m_window.get()) << "the overlay covers the key window";
+    EXPECT_EQ(m_window->subviews().back(), m_screen->hud()) << "above the screen itself";
     EXPECT_FALSE(applyEnabled()) << "Apply starts disabled";
     ASSERT_TRUE(awaitRows());
     EXPECT_EQ(m_sessionGets, 1);
