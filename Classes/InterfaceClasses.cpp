@@ -1,5 +1,6 @@
 #include "InterfaceClasses.h"
 
+#include "FilterSortViewController.h"
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
@@ -23,5 +24,6 @@ void registerInterfaceClasses()
 
     registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
     ServerListViewController::registerInterfaceClass();
+    FilterSortViewController::registerInterfaceClass();
     SessionSettingsViewController::registerInterfaceClass();
 }

@@ -43,7 +43,7 @@ public:
     void setSelected(bool selected);
     ControlState state() const;
     ControlContentVerticalAlignment contentVerticalAlignment() const { return m_contentVerticalAlignment; }
-    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
+    virtual void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
 
 protected:
     bool touchesBegan(const Event& event) override;

@@ -26,6 +26,9 @@ public:
     double lineHeight() const;
     // Width and height of one line of text.
     double widthOfText(const std::string& text) const;
+    // This font made smaller a point at a time, down to `minimumSize` at the least, until `text`
+    // fits `width` on one line.
+    Font fontFittingText(const std::string& text, double width, double minimumSize) const;
 
     bool operator==(const Font&) const = default;
 
