@@ -2,6 +2,7 @@
 
 #include "BTServerRequest.h"
 #include "FormLook.h"
+#include "InterfaceClasses.h"
 #include "SessionSettingsViewControllerDelegate.h"
 
 #include "Foundation/Decimal.h"
@@ -90,20 +91,14 @@ std::shared_ptr<Control> owned(Control& control)
 
 } // namespace
 
-void SessionSettingsViewController::registerInterfaceClass()
+void SessionSettingsViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
-    auto& registry = InterfaceRegistry::shared();
-    registerNavigationBarInterfaceClasses(registry);
-    if (registry.hasClass("SessionSettingsViewController"))
-        return;
     using Screen = SessionSettingsViewController;
     const std::string name = "SessionSettingsViewController";
-    registry.registerOwnerClass<Screen>(name, "ViewController");
+    registerOwnBarScreenClass<Screen>(registry, name);
     registry.addOutlet(name, "sessionSettingsView", &Screen::setSessionSettingsView);
     registry.addOutlet(name, "applyServerButton", &Screen::setApplyServerButton);
     registry.addOutlet(name, "cancelServerButton", &Screen::setCancelServerButton);
-    registry.addOutlet(name, "navigationBar", &ViewController::setOwnNavigationBar);
-    addNavigationItemOutlet<Screen>(registry, name);
     addActionOutlet(registry, name, "applyServer:", &Screen::applyServer);
     addActionOutlet(registry, name, "cancelServer:", &Screen::cancelServer);
 }
@@ -113,7 +108,8 @@ SessionSettingsViewController::SessionSettingsViewController(
     : ViewController(std::move(nibName))
     , m_btreq(&btRequest)
 {
-    registerInterfaceClass();
+    // The screen's own file loads with its view.
+    registerInterfaceClasses();
 }
 
 SessionSettingsViewController::~SessionSettingsViewController()

@@ -19,6 +19,7 @@ struct Notification;
 
 namespace UIKit {
 class BarButtonItem;
+class InterfaceRegistry;
 class Control;
 class Switch;
 class TableView;
@@ -63,8 +64,9 @@ public:
     SessionSettingsViewController(std::string nibName, BTServerRequest& btRequest);
     ~SessionSettingsViewController() override;
 
-    // Makes the class and its outlets known to the interface files; once, however often called.
-    static void registerInterfaceClass();
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
 
     SessionSettingsViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(SessionSettingsViewControllerDelegate* delegate) { m_delegate = delegate; }

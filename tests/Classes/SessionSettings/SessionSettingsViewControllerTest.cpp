@@ -2,6 +2,7 @@
 
 #include "BTServerRequest.h"
 #include "TransmissionServerSettings.h"
+#include "support/Fixtures.h"
 #include "support/ScriptedHttpServer.h"
 
 #include "Foundation/NotificationCenter.h"
@@ -17,7 +18,6 @@
 #include "Views/ProgressOverlay.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         Network::CredentialKeeping::forgetAll();
-        QFile fixture(SWARMLYTE_TEST_FIXTURES_DIR "/session-get.json");
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        m_answer = fixture.readAll();
+        m_answer = QByteArray::fromStdString(fixtureText("session-get.json"));
         // Nine distinct values, so that a row showing another row's value shows.
         setArgument("speed-limit-down", "101");
         setArgument("speed-limit-down-enabled", "true");

@@ -103,12 +103,13 @@ struct FloatCase {
 
 class DecimalFromFloat : public testing::TestWithParam<FloatCase> { };
 
-TEST_P(DecimalFromFloat, IsTheShortestTextThatReadsBackAsTheSameFloat)
+TEST_P(DecimalFromFloat, HasTheFewestDigitsThatReadBackAsTheSameFloat)
 {
     const Decimal decimal = Decimal::fromFloat(GetParam().value);
     EXPECT_EQ(decimal.text(), GetParam().text);
-    if (!decimal.isNotANumber())
+    if (!decimal.isNotANumber()) {
         EXPECT_EQ(float(decimal.doubleValue()), GetParam().value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecimalFromFloat, testing::Values(
