@@ -2,6 +2,8 @@
 
 #include "UIKit/ScrollViewDelegate.h"
 
+#include "Foundation/RunLoop.h"
+
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -75,7 +77,19 @@ ScrollView::ScrollView(const Rect& frame)
     setClipsToBounds(true);
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() { setRunLoopTracking(false); }
+
+void ScrollView::setRunLoopTracking(bool tracking)
+{
+    // From the start of a drag to the end of its settling, as the platform's tracking mode lasts.
+    if (tracking == m_runLoopTracking)
+        return;
+    m_runLoopTracking = tracking;
+    if (tracking)
+        Foundation::RunLoop::beginTracking();
+    else
+        Foundation::RunLoop::endTracking();
+}
 
 Point ScrollView::minimumContentOffset() const { return { -m_contentInset.left, -m_contentInset.top }; }
 
@@ -154,6 +168,7 @@ void ScrollView::touchesMoved(const Event& event)
         if (std::hypot(dx, dy) <= kDragThreshold)
             return;
         m_dragging = true;
+        setRunLoopTracking(true);
         draggingDidBegin();
         if (m_delegate)
             m_delegate->scrollViewWillBeginDragging(*this);
@@ -194,6 +209,7 @@ void ScrollView::endDrag()
     const Point target = restingOffset(contentOffset());
     if (target == contentOffset()) {
         updateIndicators();
+        setRunLoopTracking(false);
         return;
     }
     m_decelerating = true;
@@ -206,6 +222,9 @@ void ScrollView::endDrag()
             view->updateIndicators();
             if (view->m_delegate)
                 view->m_delegate->scrollViewDidEndDecelerating(*view);
+            // A drag that took over the settling content tracks on.
+            if (!view->m_dragging)
+                view->setRunLoopTracking(false);
         });
 }
 

@@ -10,7 +10,8 @@ class ScrollViewDelegate;
 
 // A view whose bounds origin (the content offset) moves over a larger content. Dragging with the
 // mouse or a finger moves the content; beyond its edges it follows at half the pointer's
-// motion and springs back when let go. The mouse wheel scrolls within the edges.
+// motion and springs back when let go. The mouse wheel scrolls within the edges. From the start
+// of a drag until the content has come to rest the main run loop tracks (Foundation::RunLoop).
 class ScrollView : public View {
 public:
     ScrollView();
@@ -64,6 +65,7 @@ private:
     Point pulledOffset(Point offset) const;
     void endDrag();
     void updateIndicators();
+    void setRunLoopTracking(bool tracking);
 
     Size m_contentSize;
     EdgeInsets m_contentInset;
@@ -75,6 +77,7 @@ private:
     bool m_tracking = false;
     bool m_showsVertical = true;
     bool m_alwaysBounceVertical = false;
+    bool m_runLoopTracking = false;
     Point m_touchStart;
     Point m_offsetAtTouch;
     QWidget* m_indicator;

@@ -6,6 +6,10 @@
 #include "UIKit/TableViewDataSource.h"
 #include "UIKit/TableViewDelegate.h"
 
+#include "Foundation/RunLoop.h"
+#include "Foundation/Timer.h"
+
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +147,69 @@ TEST(ScrollView, PagingComesToRestOnTheNearestPage)
     mouse.drag({ 100, 30 }, { 200, 30 });
     waitSeconds(0.45);
     EXPECT_EQ(strip->contentOffset().x, 320) << "less than half a page falls back";
+    root->widget()->hide();
+}
+
+// Timers of the default mode wait while a drag is tracked and until the content has settled.
+TEST_F(PullTest, ADefaultModeTimerWaitsOutTheDragAndTheSpringBackWhileACommonOneFires)
+{
+    int defaultFired = 0;
+    int commonFired = 0;
+    auto waiting = Foundation::Timer::scheduledTimer(0.05, true, [&] { ++defaultFired; }, Foundation::RunLoopMode::Default);
+    auto common = Foundation::Timer::scheduledTimer(0.05, true, [&] { ++commonFired; });
+    MouseDriver mouse(*root);
+    mouse.press({ 160, 60 });
+    waitSeconds(0.15);
+    EXPECT_GE(defaultFired, 1) << "a press that has not moved yet tracks nothing";
+    EXPECT_FALSE(Foundation::RunLoop::isTracking());
+    mouse.moveTo({ 160, 160 });
+    ASSERT_TRUE(table->isDragging());
+    EXPECT_TRUE(Foundation::RunLoop::isTracking());
+    const int firedBefore = defaultFired;
+    const int commonBefore = commonFired;
+    waitSeconds(0.3);
+    EXPECT_EQ(defaultFired, firedBefore);
+    EXPECT_GE(commonFired, commonBefore + 3);
+    mouse.release({ 160, 160 });
+    EXPECT_TRUE(Foundation::RunLoop::isTracking()) << "the content springs back from the pull";
+    waitSeconds(0.1);
+    EXPECT_EQ(defaultFired, firedBefore);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.decelerationEnds == 1; }));
+    EXPECT_FALSE(Foundation::RunLoop::isTracking());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return defaultFired == firedBefore + 1; }, 30)) << "once, at once";
+}
+
+TEST_F(PullTest, ADragWithinTheEdgesTracksUntilTheRelease)
+{
+    recorder.rows = 30;
+    table->reloadData();
+    int fired = 0;
+    auto waiting = Foundation::Timer::scheduledTimer(0.05, true, [&] { ++fired; }, Foundation::RunLoopMode::Default);
+    MouseDriver mouse(*root);
+    mouse.press({ 160, 300 });
+    mouse.moveTo({ 160, 200 });
+    waitSeconds(0.2);
+    EXPECT_EQ(fired, 0);
+    mouse.release({ 160, 200 });
+    EXPECT_FALSE(Foundation::RunLoop::isTracking()) << "nothing to settle";
+    EXPECT_EQ(recorder.decelerationEnds, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 30));
+}
+
+TEST(ScrollViewTracking, AScrollViewDestroyedWhileDraggedEndsTheTracking)
+{
+    auto root = std::make_shared<View>(Rect(0, 0, 320, 480));
+    auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 320, 200));
+    scroll->setContentSize({ 320, 800 });
+    root->addSubview(scroll);
+    root->widget()->show();
+    MouseDriver mouse(*root);
+    mouse.press({ 100, 150 });
+    mouse.moveTo({ 100, 50 });
+    EXPECT_TRUE(Foundation::RunLoop::isTracking());
+    scroll->removeFromSuperview();
+    scroll.reset();
+    EXPECT_FALSE(Foundation::RunLoop::isTracking());
     root->widget()->hide();
 }
 
