@@ -1,6 +1,7 @@
 #include "UIKit/ScrollView.h"
 
 #include "UIKit/ScrollViewDelegate.h"
+#include "UIKit/TouchSession.h"
 
 #include "Foundation/RunLoop.h"
 
@@ -169,6 +170,7 @@ void ScrollView::touchesMoved(const Event& event)
             return;
         m_dragging = true;
         setRunLoopTracking(true);
+        TouchSession::scrollViewBeganDragging();
         draggingDidBegin();
         if (m_delegate)
             m_delegate->scrollViewWillBeginDragging(*this);

@@ -488,6 +488,12 @@ void TableView::touchDownAt(Point point)
 
 void TableView::draggingDidBegin() { unhighlightPressedCell(); }
 
+void TableView::touchesCancelled(const Event& event)
+{
+    unhighlightPressedCell();
+    ScrollView::touchesCancelled(event);
+}
+
 void TableView::unhighlightPressedCell()
 {
     if (const auto cell = m_pressedCell.lock())

@@ -81,6 +81,7 @@ protected:
     void tappedAt(Point point) override;
     void touchDownAt(Point point) override;
     void draggingDidBegin() override;
+    void touchesCancelled(const Event& event) override;
 
 private:
     struct Section {

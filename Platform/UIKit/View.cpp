@@ -1,6 +1,7 @@
 #include "UIKit/View.h"
 
 #include "Foundation/SystemLog.h"
+#include "UIKit/GestureRecognizer.h"
 #include "UIKit/GraphicsContext.h"
 #include "UIKit/ViewWidget.h"
 
@@ -53,6 +54,8 @@ View::~View()
     if (firstResponder == this)
         firstResponder = nullptr;
     m_widget->detachView();
+    for (const auto& recognizer : m_gestureRecognizers)
+        recognizer->m_view = nullptr;
     for (const auto& subview : m_subviews) {
         subview->m_superview = nullptr;
         // A subview that someone else still holds outlives us: its widget must not die with ours.
@@ -359,6 +362,26 @@ void View::touchesMoved(const Event&) { }
 void View::touchesEnded(const Event&) { }
 void View::touchesCancelled(const Event&) { }
 bool View::scrollWheel(double, double) { return false; }
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (!recognizer || recognizer->m_view == this)
+        return;
+    if (recognizer->m_view)
+        recognizer->m_view->removeGestureRecognizer(recognizer.get());
+    recognizer->m_view = this;
+    m_gestureRecognizers.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    const auto it = std::find_if(m_gestureRecognizers.begin(), m_gestureRecognizers.end(),
+        [recognizer](const auto& entry) { return entry.get() == recognizer; });
+    if (it == m_gestureRecognizers.end())
+        return;
+    (*it)->m_view = nullptr;
+    m_gestureRecognizers.erase(it);
+}
 
 bool View::becomeFirstResponder() { return false; }
 bool View::resignFirstResponder() { return true; }

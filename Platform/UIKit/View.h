@@ -13,6 +13,7 @@ class QWidget;
 
 namespace UIKit {
 
+class GestureRecognizer;
 class GraphicsContext;
 class ViewWidget;
 
@@ -98,6 +99,10 @@ public:
     virtual void touchesMoved(const Event& event);
     virtual void touchesEnded(const Event& event);
     virtual void touchesCancelled(const Event& event);
+    // The view owns its recognizers; adding one that another view has moves it.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
 
     // Keyboard focus.
     virtual bool canBecomeFirstResponder() const { return false; }
@@ -157,6 +162,7 @@ private:
     ViewWidget* m_widget;
     View* m_superview = nullptr;
     std::vector<std::shared_ptr<View>> m_subviews;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     Rect m_frame;
     Point m_boundsOrigin;
     Color m_backgroundColor;

@@ -2,6 +2,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/GraphicsContext.h"
+#include "UIKit/TouchSession.h"
 #include "UIKit/View.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ ViewWidget::ViewWidget(View* view)
 
 ViewWidget::~ViewWidget()
 {
+    TouchSession::widgetDestroyed(this);
     if (m_view) {
         // Views own their widgets; a Qt parent deleting one would leave its view dangling.
         Foundation::SystemLog::write("The widget of a live view was deleted by its Qt parent");
@@ -85,7 +87,11 @@ bool ViewWidget::deliverPress(QMouseEvent* event)
 {
     if (!m_view || event->button() != Qt::LeftButton)
         return false;
-    m_tracking = m_view->touchesBegan(eventAt(*m_view, event));
+    const Event touches = eventAt(*m_view, event);
+    TouchSession::pressed(this, touches.anyTouch());
+    m_tracking = m_view && m_view->touchesBegan(touches);
+    if (m_tracking)
+        TouchSession::tookTouch(this);
     return m_tracking;
 }
 
@@ -95,6 +101,8 @@ void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->setAccepted(
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_view && (event->buttons() & Qt::LeftButton))
+        TouchSession::moved(this, eventAt(*m_view, event).anyTouch());
     if (!m_tracking || !m_view) {
         event->ignore();
         return;
@@ -105,6 +113,8 @@ void ViewWidget::mouseMoveEvent(QMouseEvent* event)
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_view && event->button() == Qt::LeftButton)
+        TouchSession::released(this, eventAt(*m_view, event).anyTouch());
     if (!m_tracking || !m_view || event->button() != Qt::LeftButton) {
         event->setAccepted(m_tracking);
         return;
@@ -118,10 +128,15 @@ void ViewWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // A view that goes away under the pointer never sees the release.
-    if (m_tracking && m_view) {
-        m_tracking = false;
-        m_view->touchesCancelled(Event());
-    }
+    cancelTouch();
+}
+
+void ViewWidget::cancelTouch()
+{
+    if (!m_tracking || !m_view)
+        return;
+    m_tracking = false;
+    m_view->touchesCancelled(Event());
 }
 
 void ViewWidget::wheelEvent(QWheelEvent* event)

@@ -20,6 +20,8 @@ public:
     void requestLayout();
     // True while one of the widget's own event handlers runs: it must not be deleted then.
     bool isDelivering() const { return m_delivering > 0; }
+    // The view loses the touch it took (a gesture recognizer took it over).
+    void cancelTouch();
 
 protected:
     bool event(QEvent* event) override;
