@@ -1,6 +1,7 @@
 #include "UIKit/TouchSession.h"
 
 #include "UIKit/GestureRecognizer.h"
+#include "UIKit/ScrollView.h"
 #include "UIKit/View.h"
 #include "UIKit/ViewWidget.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace UIKit {
@@ -18,6 +20,7 @@ struct Session {
     bool active = false;
     QPointer<ViewWidget> origin;
     QPointer<ViewWidget> tracker;
+    std::optional<Touch> start;
     std::vector<std::weak_ptr<GestureRecognizer>> recognizers;
 };
 
@@ -55,6 +58,7 @@ void TouchSession::pressed(ViewWidget* widget, const Touch& touch)
     }
     session.active = true;
     session.origin = widget;
+    session.start = touch;
     for (View* view = widget->view(); view; view = view->superview()) {
         for (const auto& recognizer : view->gestureRecognizers())
             session.recognizers.push_back(recognizer);
@@ -75,6 +79,26 @@ void TouchSession::moved(ViewWidget* widget, const Touch& touch)
         return;
     for (const auto& recognizer : liveRecognizers())
         recognizer->moveTo(touch);
+    // Content inside a scroll view that took the touch may have to give it to the scroll view.
+    const View* content = session.tracker ? session.tracker->view() : nullptr;
+    for (View* view = content ? content->superview() : nullptr; view; view = view->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(view)) {
+            if (scroll->takesOverTouchOf(*content, session.start->locationInView(nullptr), touch.locationInView(nullptr)))
+                handOver(*scroll, touch);
+            return;
+        }
+    }
+}
+
+void TouchSession::handOver(View& view, const Touch& now)
+{
+    if (!session.active)
+        return;
+    if (const QPointer<ViewWidget> tracker = session.tracker)
+        tracker->cancelTouch();
+    auto* widget = static_cast<ViewWidget*>(view.widget());
+    session.tracker = widget;
+    widget->adoptTouch(*session.start, now);
 }
 
 void TouchSession::released(ViewWidget* widget, const Touch& touch)

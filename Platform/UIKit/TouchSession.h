@@ -8,6 +8,7 @@
 namespace UIKit {
 
 class GestureRecognizer;
+class View;
 class ViewWidget;
 
 // A press reaches the deepest view widget under the pointer first and then, while no view takes
@@ -26,6 +27,9 @@ public:
     static void recognized(GestureRecognizer& recognizer);
     // A scroll view began to drag the touch: the recognizers that wait for their gesture fail.
     static void scrollViewBeganDragging();
+    // `view` takes the touch over from the view that had it, as if it had been pressed where the
+    // touch began and then moved to `now`.
+    static void handOver(View& view, const Touch& now);
 };
 
 } // namespace UIKit

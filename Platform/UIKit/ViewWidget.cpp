@@ -131,6 +131,15 @@ void ViewWidget::hideEvent(QHideEvent* event)
     cancelTouch();
 }
 
+void ViewWidget::adoptTouch(const Touch& start, const Touch& now)
+{
+    if (!m_view)
+        return;
+    m_tracking = m_view->touchesBegan(Event({ start }));
+    if (m_tracking && m_view)
+        m_view->touchesMoved(Event({ now }));
+}
+
 void ViewWidget::cancelTouch()
 {
     if (!m_tracking || !m_view)

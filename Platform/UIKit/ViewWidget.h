@@ -6,6 +6,7 @@
 
 namespace UIKit {
 
+class Touch;
 class View;
 
 class ViewWidget final : public QWidget {
@@ -22,6 +23,8 @@ public:
     bool isDelivering() const { return m_delivering > 0; }
     // The view loses the touch it took (a gesture recognizer took it over).
     void cancelTouch();
+    // The view takes the touch over: pressed at `start`, then moved to `now`.
+    void adoptTouch(const Touch& start, const Touch& now);
 
 protected:
     bool event(QEvent* event) override;
