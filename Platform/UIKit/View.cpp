@@ -21,6 +21,7 @@ View::View()
 View::View(const Rect& frame)
     : m_widget(new ViewWidget(this))
     , m_frame(frame)
+    , m_overflow(0, 0, frame.width(), frame.height())
 {
     placeWidget();
     m_widget->requestLayout();
@@ -124,7 +125,10 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
         subview.m_widget->stackUnder(m_subviews[index + 1]->m_widget);
     else
         subview.m_widget->raise();
-    subview.placeWidget();
+    // Parentless, the subview drew within its frame only.
+    if (subview.refreshOverflow())
+        subview.placeSubviewWidgets();
+    subview.propagateOverflow();
     subview.applyVisibility();
     if (moved)
         subview.didMoveToSuperview();
@@ -142,6 +146,13 @@ void View::removeFromSuperview()
     m_superview = nullptr;
     m_widget->hide();
     m_widget->setParent(nullptr);
+    if (refreshOverflow())
+        placeSubviewWidgets();
+    placeWidget();
+    if (parent->refreshOverflow()) {
+        parent->placeSubviewWidgets();
+        parent->propagateOverflow();
+    }
     didMoveToSuperview();
 }
 
@@ -191,7 +202,9 @@ void View::applyFrame(const Rect& frame)
     if (old == frame)
         return;
     m_frame = frame;
-    placeWidget();
+    if (refreshOverflow())
+        placeSubviewWidgets();
+    propagateOverflow();
     if (old.size != frame.size) {
         resizeSubviews(old.size);
         setNeedsLayout();
@@ -229,8 +242,10 @@ void View::applyBoundsOrigin(Point origin)
     if (origin == m_boundsOrigin)
         return;
     m_boundsOrigin = origin;
-    for (const auto& subview : m_subviews)
-        subview->placeWidget();
+    const bool grew = refreshOverflow();
+    placeSubviewWidgets();
+    if (grew)
+        propagateOverflow();
     m_widget->update();
     boundsOriginDidChange();
 }
@@ -242,12 +257,72 @@ void View::setCenter(Point center)
 
 void View::placeWidget()
 {
-    const Point offset = m_superview ? m_superview->m_boundsOrigin : Point();
-    const long left = std::lround(m_frame.x() - offset.x);
-    const long top = std::lround(m_frame.y() - offset.y);
-    const long right = std::lround(m_frame.maxX() - offset.x);
-    const long bottom = std::lround(m_frame.maxY() - offset.y);
+    // The parent's widget begins where its overflow begins.
+    const Point offset = m_superview ? Point { m_superview->m_boundsOrigin.x + m_superview->m_overflow.x(),
+                                               m_superview->m_boundsOrigin.y + m_superview->m_overflow.y() }
+                                     : Point();
+    const double x = m_frame.x() - offset.x;
+    const double y = m_frame.y() - offset.y;
+    const long left = std::lround(x + m_overflow.x());
+    const long top = std::lround(y + m_overflow.y());
+    const long right = std::lround(x + m_overflow.maxX());
+    const long bottom = std::lround(y + m_overflow.maxY());
     m_widget->setGeometry(int(left), int(top), int(std::max(0L, right - left)), int(std::max(0L, bottom - top)));
+}
+
+void View::placeSubviewWidgets()
+{
+    for (const auto& subview : m_subviews)
+        subview->placeWidget();
+}
+
+bool View::refreshOverflow()
+{
+    Rect area(0, 0, m_frame.width(), m_frame.height());
+    // A view without a parent shows only its frame, as a window or an image does.
+    if (!m_clipsToBounds && m_superview) {
+        for (const auto& subview : m_subviews) {
+            const Rect covered = subview->m_overflow.offsetBy(subview->m_frame.x() - m_boundsOrigin.x, subview->m_frame.y() - m_boundsOrigin.y);
+            if (covered.isEmpty())
+                continue;
+            const double left = std::min(area.x(), covered.x());
+            const double top = std::min(area.y(), covered.y());
+            area = Rect(left, top, std::max(area.maxX(), covered.maxX()) - left, std::max(area.maxY(), covered.maxY()) - top);
+        }
+    }
+    if (area == m_overflow)
+        return false;
+    m_overflow = area;
+    return true;
+}
+
+void View::propagateOverflow()
+{
+    placeWidget();
+    for (View* parent = m_superview; parent && parent->refreshOverflow(); parent = parent->m_superview) {
+        parent->placeWidget();
+        parent->placeSubviewWidgets();
+    }
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    if (refreshOverflow()) {
+        placeSubviewWidgets();
+        propagateOverflow();
+    }
+    m_widget->update();
+}
+
+bool View::holdsTouchAt(Point point) const
+{
+    for (const View* view = this; view; view = view->m_superview) {
+        const Point inView = view == this ? point : convertPointToView(point, view);
+        if (!view->bounds().contains(inView))
+            return false;
+    }
+    return true;
 }
 
 Point View::convertPointToView(Point point, const View* view) const
@@ -354,7 +429,9 @@ void View::drawRect(GraphicsContext&, const Rect&) { }
 bool View::renderToImage(const std::string& path)
 {
     layoutIfNeeded();
-    return m_widget->grab().save(QString::fromStdString(path));
+    const QRect frame(int(std::lround(-m_overflow.x())), int(std::lround(-m_overflow.y())), int(std::lround(m_frame.width())),
+        int(std::lround(m_frame.height())));
+    return m_widget->grab(frame).save(QString::fromStdString(path));
 }
 
 bool View::touchesBegan(const Event&) { return false; }

@@ -20,7 +20,10 @@ class ViewWidget;
 // A rectangle of the screen and the root of every visible thing. A view owns its subviews (the
 // parent keeps them alive) and is drawn by a widget of its own, which is a child of its parent's
 // widget while the view is a subview. Subviews are positioned in the parent's bounds, whose
-// origin a scroll view moves. Unlike the platform, subviews are always clipped to their parent.
+// origin a scroll view moves. A view draws within its bounds; its subviews may draw outside them
+// unless it clips to its bounds. A touch finds only views whose bounds and whose ancestors'
+// bounds hold it; unlike the platform, the part of a subview that hangs outside its parent
+// passes the touch to that parent's parent rather than to a view beneath it.
 // Views are made with std::make_shared: animations and callbacks keep weak references to them.
 class View : public std::enable_shared_from_this<View> {
 public:
@@ -74,9 +77,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
     const Color& backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const Color& color);
-    // Kept for reading; subviews are clipped in any case (see above).
+    // Off by default: subviews may draw outside the view.
     bool clipsToBounds() const { return m_clipsToBounds; }
-    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    void setClipsToBounds(bool clips);
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
     void setNeedsDisplay();
@@ -153,6 +156,11 @@ private:
     friend class ViewWidget;
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
     void placeWidget();
+    void placeSubviewWidgets();
+    bool refreshOverflow();
+    void propagateOverflow();
+    // Whether `point` (in bounds coordinates) lies within this view and all its ancestors.
+    bool holdsTouchAt(Point point) const;
     void applyVisibility();
     void applyFrame(const Rect& frame);
     void applyAlpha(double alpha);
@@ -165,6 +173,9 @@ private:
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     Rect m_frame;
     Point m_boundsOrigin;
+    // What the view and the subviews it does not clip cover, relative to its frame's origin:
+    // the area of its widget.
+    Rect m_overflow;
     Color m_backgroundColor;
     double m_alpha = 1;
     int m_tag = 0;

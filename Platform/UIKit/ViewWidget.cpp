@@ -18,12 +18,19 @@ namespace {
 // A mouse wheel notch (120 units) scrolls this many points.
 constexpr double kPointsPerNotch = 40;
 
-Event eventAt(const View& view, QMouseEvent* mouse)
-{
-    const Point local { mouse->position().x() + view.bounds().x(), mouse->position().y() + view.bounds().y() };
-    const View* root = view.rootView();
-    return Event({ Touch(root, view.convertPointToView(local, root)) });
 }
+
+// The widget's point in the view's bounds coordinates: the widget begins where the view's
+// overflow begins.
+Point ViewWidget::pointInView(QPointF point) const
+{
+    return { point.x() + m_view->m_overflow.x() + m_view->bounds().x(), point.y() + m_view->m_overflow.y() + m_view->bounds().y() };
+}
+
+Event ViewWidget::eventAt(QMouseEvent* mouse) const
+{
+    const View* root = m_view->rootView();
+    return Event({ Touch(root, m_view->convertPointToView(pointInView(mouse->position()), root)) });
 }
 
 ViewWidget::ViewWidget(View* view)
@@ -75,19 +82,28 @@ void ViewWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     GraphicsContext context(painter);
     const Rect bounds = m_view->bounds();
+    const Rect& overflow = m_view->m_overflow;
+    // The view's own drawing stays within its bounds; its subviews' widgets may reach beyond.
+    painter.translate(-overflow.x(), -overflow.y());
+    if (overflow != Rect(0, 0, bounds.width(), bounds.height()))
+        context.clipToRect(Rect(0, 0, bounds.width(), bounds.height()));
     const Color& background = m_view->backgroundColor();
     if (!background.isClear())
         context.fillRectWithColor(Rect(0, 0, bounds.width(), bounds.height()), background);
     painter.translate(-bounds.x(), -bounds.y());
     const QRect dirty = event->rect();
-    m_view->drawRect(context, Rect(dirty.x() + bounds.x(), dirty.y() + bounds.y(), dirty.width(), dirty.height()));
+    const Point dirtyOrigin = pointInView(dirty.topLeft());
+    m_view->drawRect(context, Rect(dirtyOrigin.x, dirtyOrigin.y, dirty.width(), dirty.height()));
 }
 
 bool ViewWidget::deliverPress(QMouseEvent* event)
 {
     if (!m_view || event->button() != Qt::LeftButton)
         return false;
-    const Event touches = eventAt(*m_view, event);
+    // Where the view's subviews hang outside it, the touch belongs to a view further up.
+    if (!m_view->holdsTouchAt(pointInView(event->position())))
+        return false;
+    const Event touches = eventAt(event);
     TouchSession::pressed(this, touches.anyTouch());
     m_tracking = m_view && m_view->touchesBegan(touches);
     if (m_tracking)
@@ -102,25 +118,25 @@ void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->setAccepted(
 void ViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_view && (event->buttons() & Qt::LeftButton))
-        TouchSession::moved(this, eventAt(*m_view, event).anyTouch());
+        TouchSession::moved(this, eventAt(event).anyTouch());
     if (!m_tracking || !m_view) {
         event->ignore();
         return;
     }
-    m_view->touchesMoved(eventAt(*m_view, event));
+    m_view->touchesMoved(eventAt(event));
     event->accept();
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_view && event->button() == Qt::LeftButton)
-        TouchSession::released(this, eventAt(*m_view, event).anyTouch());
+        TouchSession::released(this, eventAt(event).anyTouch());
     if (!m_tracking || !m_view || event->button() != Qt::LeftButton) {
         event->setAccepted(m_tracking);
         return;
     }
     m_tracking = false;
-    m_view->touchesEnded(eventAt(*m_view, event));
+    m_view->touchesEnded(eventAt(event));
     event->accept();
 }
 

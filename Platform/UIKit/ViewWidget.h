@@ -6,8 +6,10 @@
 
 namespace UIKit {
 
+class Event;
 class Touch;
 class View;
+struct Point;
 
 class ViewWidget final : public QWidget {
     Q_OBJECT
@@ -38,6 +40,8 @@ protected:
 
 private:
     bool deliverPress(QMouseEvent* event);
+    Point pointInView(QPointF point) const;
+    Event eventAt(QMouseEvent* event) const;
 
     View* m_view;
     bool m_tracking = false;
