@@ -3,6 +3,7 @@
 #include "Foundation/SystemLog.h"
 #include "UIKit/GestureRecognizer.h"
 #include "UIKit/GraphicsContext.h"
+#include "UIKit/Layer.h"
 #include "UIKit/ViewWidget.h"
 
 #include <QGraphicsOpacityEffect>
@@ -57,6 +58,8 @@ View::~View()
     m_widget->detachView();
     for (const auto& recognizer : m_gestureRecognizers)
         recognizer->m_view = nullptr;
+    for (const auto& layer : m_sublayers)
+        layer->m_view = nullptr;
     for (const auto& subview : m_subviews) {
         subview->m_superview = nullptr;
         // A subview that someone else still holds outlives us: its widget must not die with ours.
@@ -281,14 +284,17 @@ bool View::refreshOverflow()
     Rect area(0, 0, m_frame.width(), m_frame.height());
     // A view without a parent shows only its frame, as a window or an image does.
     if (!m_clipsToBounds && m_superview) {
-        for (const auto& subview : m_subviews) {
-            const Rect covered = subview->m_overflow.offsetBy(subview->m_frame.x() - m_boundsOrigin.x, subview->m_frame.y() - m_boundsOrigin.y);
+        const auto include = [&area](const Rect& covered) {
             if (covered.isEmpty())
-                continue;
+                return;
             const double left = std::min(area.x(), covered.x());
             const double top = std::min(area.y(), covered.y());
             area = Rect(left, top, std::max(area.maxX(), covered.maxX()) - left, std::max(area.maxY(), covered.maxY()) - top);
-        }
+        };
+        for (const auto& layer : m_sublayers)
+            include(layer->m_frame.offsetBy(-m_boundsOrigin.x, -m_boundsOrigin.y));
+        for (const auto& subview : m_subviews)
+            include(subview->m_overflow.offsetBy(subview->m_frame.x() - m_boundsOrigin.x, subview->m_frame.y() - m_boundsOrigin.y));
     }
     if (area == m_overflow)
         return false;
@@ -425,6 +431,37 @@ Size View::sizeThatFits(Size) const { return m_frame.size; }
 void View::sizeToFit() { setFrame(Rect(m_frame.origin, sizeThatFits(m_frame.size))); }
 
 void View::drawRect(GraphicsContext&, const Rect&) { }
+
+void View::insertSublayerAtIndex(std::shared_ptr<Layer> layer, std::size_t index)
+{
+    if (!layer)
+        return;
+    if (layer->m_view)
+        layer->m_view->removeSublayer(layer.get());
+    layer->m_view = this;
+    m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(std::min(index, m_sublayers.size())), std::move(layer));
+    sublayerFrameDidChange();
+}
+
+void View::removeSublayer(const Layer* layer)
+{
+    const auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [layer](const auto& entry) { return entry.get() == layer; });
+    if (it == m_sublayers.end())
+        return;
+    const std::shared_ptr<Layer> keepAlive = std::move(*it);
+    m_sublayers.erase(it);
+    keepAlive->m_view = nullptr;
+    sublayerFrameDidChange();
+}
+
+void View::sublayerFrameDidChange()
+{
+    if (refreshOverflow()) {
+        placeSubviewWidgets();
+        propagateOverflow();
+    }
+    m_widget->update();
+}
 
 bool View::renderToImage(const std::string& path)
 {

@@ -15,6 +15,7 @@ namespace UIKit {
 
 class GestureRecognizer;
 class GraphicsContext;
+class Layer;
 class ViewWidget;
 
 // A rectangle of the screen and the root of every visible thing. A view owns its subviews (the
@@ -91,8 +92,14 @@ public:
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
 
-    // Drawing: the bounds background is filled, then drawRect draws in bounds coordinates.
+    // Drawing: the bounds background is filled, then drawRect draws in bounds coordinates, then
+    // the layers draw, then the subviews.
     virtual void drawRect(GraphicsContext& context, const Rect& rect);
+    // The view owns its layers; one that another view holds moves. Index 0 lies beneath the
+    // view's other layers. Unlike the platform, where the subviews' layers are among the
+    // sublayers too, a layer always lies beneath every subview.
+    void insertSublayerAtIndex(std::shared_ptr<Layer> layer, std::size_t index);
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return m_sublayers; }
     // Draws the view and its subviews offscreen, in points.
     bool renderToImage(const std::string& path);
 
@@ -153,7 +160,10 @@ protected:
         std::function<void(View&, const std::vector<double>&)> apply);
 
 private:
+    friend class Layer;
     friend class ViewWidget;
+    void removeSublayer(const Layer* layer);
+    void sublayerFrameDidChange();
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
     void placeWidget();
     void placeSubviewWidgets();
@@ -171,10 +181,11 @@ private:
     View* m_superview = nullptr;
     std::vector<std::shared_ptr<View>> m_subviews;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
+    std::vector<std::shared_ptr<Layer>> m_sublayers;
     Rect m_frame;
     Point m_boundsOrigin;
-    // What the view and the subviews it does not clip cover, relative to its frame's origin:
-    // the area of its widget.
+    // What the view and the layers and subviews it does not clip cover, relative to its frame's
+    // origin: the area of its widget.
     Rect m_overflow;
     Color m_backgroundColor;
     double m_alpha = 1;

@@ -2,6 +2,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/GraphicsContext.h"
+#include "UIKit/Layer.h"
 #include "UIKit/TouchSession.h"
 #include "UIKit/View.h"
 
@@ -83,17 +84,24 @@ void ViewWidget::paintEvent(QPaintEvent* event)
     GraphicsContext context(painter);
     const Rect bounds = m_view->bounds();
     const Rect& overflow = m_view->m_overflow;
-    // The view's own drawing stays within its bounds; its subviews' widgets may reach beyond.
     painter.translate(-overflow.x(), -overflow.y());
-    if (overflow != Rect(0, 0, bounds.width(), bounds.height()))
-        context.clipToRect(Rect(0, 0, bounds.width(), bounds.height()));
+    // The view's own drawing stays within its bounds; its layers and subviews may reach beyond.
+    const Rect own(0, 0, bounds.width(), bounds.height());
+    context.saveState();
+    if (overflow != own)
+        context.clipToRect(own);
+    // Filled before the bounds origin moves the drawing: a pattern stays put while content scrolls.
     const Color& background = m_view->backgroundColor();
     if (!background.isClear())
-        context.fillRectWithColor(Rect(0, 0, bounds.width(), bounds.height()), background);
+        context.fillRectWithColor(own, background);
     painter.translate(-bounds.x(), -bounds.y());
     const QRect dirty = event->rect();
     const Point dirtyOrigin = pointInView(dirty.topLeft());
     m_view->drawRect(context, Rect(dirtyOrigin.x, dirtyOrigin.y, dirty.width(), dirty.height()));
+    context.restoreState();
+    painter.translate(-bounds.x(), -bounds.y());
+    for (const auto& layer : m_view->sublayers())
+        layer->draw(context);
 }
 
 bool ViewWidget::deliverPress(QMouseEvent* event)
