@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -57,6 +58,15 @@ double Font::lineHeight() const { return QFontMetricsF(toQFont()).height(); }
 double Font::widthOfText(const std::string& text) const
 {
     return QFontMetricsF(toQFont()).horizontalAdvance(QString::fromUtf8(text));
+}
+
+Font Font::fontFittingText(const std::string& text, double width, double minimumSize) const
+{
+    const double smallest = std::max(1.0, minimumSize);
+    Font font = *this;
+    while (font.pointSize() > smallest && font.widthOfText(text) > width)
+        font = font.fontWithSize(std::max(smallest, font.pointSize() - 1));
+    return font;
 }
 
 } // namespace UIKit

@@ -240,4 +240,23 @@ void GraphicsContext::drawText(const std::string& text, const Rect& rect, const 
     }
 }
 
+double GraphicsContext::drawTextAtPoint(
+    const std::string& text, Point point, double width, const Font& font, double minimumFontSize)
+{
+    const Font fitted = font.fontFittingText(text, width, minimumFontSize);
+    const QFont qFont = fitted.toQFont();
+    const double baseline = point.y + QFontMetricsF(font.toQFont()).ascent();
+    const QString line
+        = QFontMetricsF(qFont).elidedText(QString::fromStdString(text), Qt::ElideRight, width);
+    m_painter.setFont(qFont);
+    if (!m_shadowColor.isClear()) {
+        m_painter.setPen(QPen(brushFor(m_shadowColor), 1));
+        m_painter.drawText(
+            QPointF(point.x + m_shadowOffset.width, baseline + m_shadowOffset.height), line);
+    }
+    m_painter.setPen(QPen(brushFor(m_fill), 1));
+    m_painter.drawText(QPointF(point.x, baseline), line);
+    return fitted.pointSize();
+}
+
 } // namespace UIKit

@@ -68,6 +68,12 @@ public:
     // `lines` 0 means as many as fit. Vertically centred.
     void drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color,
         TextAlignment alignment = TextAlignment::Left, int lines = 1);
+    // One line of text whose line in `font` has its top-left corner at `point`, over `width`:
+    // the font is made smaller, down to `minimumFontSize` at the least, until the text fits, and
+    // what still does not fit is cut at the end with an ellipsis. A smaller font keeps the
+    // baseline of `font`. Drawn in the fill colour. Answers the font size used.
+    double drawTextAtPoint(const std::string& text, Point point, double width, const Font& font,
+        double minimumFontSize);
 
     // Platform use.
     QPainter& painter() { return m_painter; }

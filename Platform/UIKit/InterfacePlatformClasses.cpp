@@ -9,6 +9,7 @@
 #include "UIKit/NavigationBar.h"
 #include "UIKit/NavigationController.h"
 #include "UIKit/ScrollView.h"
+#include "UIKit/SegmentedControl.h"
 #include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
 #include "UIKit/TableViewController.h"
@@ -82,6 +83,16 @@ std::optional<TableViewCellSeparatorStyle> separatorStyleValue(const Value& valu
         return TableViewCellSeparatorStyle::None;
     if (name == "singleLine")
         return TableViewCellSeparatorStyle::SingleLine;
+    return std::nullopt;
+}
+
+std::optional<SegmentedControlStyle> segmentedControlStyleValue(const Value& value)
+{
+    const std::string name = value.text();
+    if (name == "plain")
+        return SegmentedControlStyle::Plain;
+    if (name == "bar")
+        return SegmentedControlStyle::Bar;
     return std::nullopt;
 }
 
@@ -192,6 +203,27 @@ void registerViews(InterfaceRegistry& registry)
     registry.addProperty<TableView>("TableView", "separatorStyle",
         parsed<TableView, TableViewCellSeparatorStyle>(separatorStyleValue,
             [](TableView& table, const TableViewCellSeparatorStyle& style) { table.setSeparatorStyle(style); }));
+
+    registry.registerClass<SegmentedControl>("SegmentedControl", "View");
+    // The segments' titles, in order.
+    registry.addProperty<SegmentedControl>("SegmentedControl", "segments", [](SegmentedControl& control, const Value& value) {
+        if (!value.isList())
+            return false;
+        control.removeAllSegments();
+        for (const Value& title : value.elements()) {
+            if (!title.isText())
+                return false;
+            control.insertSegmentWithTitle(title.text(), control.numberOfSegments(), false);
+        }
+        return true;
+    });
+    registry.addProperty<SegmentedControl>("SegmentedControl", "selectedSegmentIndex",
+        number<SegmentedControl>([](SegmentedControl& control, const double& index) { control.setSelectedSegmentIndex(int(index)); }));
+    registry.addProperty<SegmentedControl>("SegmentedControl", "segmentedControlStyle",
+        parsed<SegmentedControl, SegmentedControlStyle>(segmentedControlStyleValue,
+            [](SegmentedControl& control, const SegmentedControlStyle& style) { control.setSegmentedControlStyle(style); }));
+    registry.addProperty<SegmentedControl>("SegmentedControl", "tintColor",
+        parsed<SegmentedControl, Color>(colorValue, [](SegmentedControl& control, const Color& color) { control.setTintColor(color); }));
 
     registry.registerClass<ImageView>("ImageView", "View");
     registry.addProperty<ImageView>("ImageView", "image",
