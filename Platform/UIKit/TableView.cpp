@@ -34,37 +34,32 @@ TableView::~TableView()
 void TableView::setDataSource(TableViewDataSource* dataSource)
 {
     m_dataSource = dataSource;
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate)
 {
     m_delegate = delegate;
     ScrollView::setDelegate(delegate);
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setRowHeight(double height)
 {
     m_rowHeight = height;
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setSectionHeaderHeight(double height)
 {
     m_sectionHeaderHeight = height;
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setSectionFooterHeight(double height)
 {
     m_sectionFooterHeight = height;
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view)
@@ -76,8 +71,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view)
         m_tableHeaderView->setFrame(Rect(0, 0, bounds().width(), m_tableHeaderView->frame().height()));
         insertAboveRows(m_tableHeaderView);
     }
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 double TableView::tableHeaderHeight() const { return m_tableHeaderView ? m_tableHeaderView->frame().height() : 0; }
@@ -85,6 +79,11 @@ double TableView::tableHeaderHeight() const { return m_tableHeaderView ? m_table
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
     m_separatorStyle = style;
+    setNeedsReload();
+}
+
+void TableView::setNeedsReload()
+{
     m_loaded = false;
     setNeedsLayout();
 }

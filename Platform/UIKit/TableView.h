@@ -100,6 +100,8 @@ private:
         double bottom() const { return rowTops.back() + footerHeight; }
     };
 
+    // Everything is asked again before the table is next drawn.
+    void setNeedsReload();
     void ensureLoaded();
     void rebuildSections();
     std::shared_ptr<View> titleView(const std::optional<std::string>& title, bool header) const;
