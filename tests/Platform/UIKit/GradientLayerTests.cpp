@@ -38,7 +38,7 @@ TEST(GradientLayer, RunsTopToBottomByDefaultThroughEvenlySpacedColours)
     EXPECT_LT(grey(image, 50, 100), 10);
     EXPECT_EQ(grey(image, 0, 50), grey(image, 99, 50)) << "level across";
 
-    layer->setColors({ Color::redColor(), Color::greenColor(), Color::blueColor() });
+    layer->setColors({ Color::redColor(), Color::colorWithRed(0, 1, 0), Color::colorWithRed(0, 0, 1) });
     image = renderedImage(*view);
     EXPECT_GT(image.pixelColor(50, 50).green(), 240) << "the middle colour halfway";
     EXPECT_GT(image.pixelColor(50, 1).red(), 240);
@@ -81,7 +81,7 @@ TEST(GradientLayer, Index0LiesBeneathTheOtherLayers)
 {
     auto view = std::make_shared<View>(Rect(0, 0, 100, 100));
     const auto red = gradient({ Color::redColor() }, view->bounds());
-    const auto blue = gradient({ Color::blueColor() }, Rect(0, 0, 50, 50));
+    const auto blue = gradient({ Color::colorWithRed(0, 0, 1) }, Rect(0, 0, 50, 50));
     view->insertSublayerAtIndex(red, 0);
     view->insertSublayerAtIndex(blue, 0);
     EXPECT_EQ(view->sublayers(), (std::vector<std::shared_ptr<Layer>> { blue, red }));
