@@ -4,8 +4,10 @@
 #include "AddServerViewController.h"
 #include "FilterSortViewController.h"
 #include "InfoViewController.h"
+#include "OverlayViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
+#include "ServerViewController.h"
 #include "SessionSettingsViewController.h"
 #include "SwarmlyteAppDelegate.h"
 
@@ -24,4 +26,6 @@ void registerInterfaceClasses()
     AddFileViewController::registerInterfaceClass(registry);
     FilterSortViewController::registerInterfaceClass(registry);
     SessionSettingsViewController::registerInterfaceClass(registry);
+    ServerViewController::registerInterfaceClass(registry);
+    OverlayViewController::registerInterfaceClass(registry);
 }

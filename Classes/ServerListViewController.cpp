@@ -3,6 +3,7 @@
 #include "AddServerViewController.h"
 #include "BTServerRequest.h"
 #include "ServerCell.h"
+#include "ServerViewController.h"
 #include "TransmissionServerSettings.h"
 
 #include "Foundation/Format.h"
@@ -18,6 +19,7 @@
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/Label.h"
 #include "UIKit/LocalizedString.h"
+#include "UIKit/NavigationController.h"
 #include "UIKit/TargetAction.h"
 #include "UIKit/TouchLocation.h"
 #include "UIKit/Window.h"
@@ -29,6 +31,7 @@ using namespace UIKit;
 namespace {
 
 constexpr const char* kServerFormInterfaceFile = "AddServerView";
+constexpr const char* kServerViewInterfaceFile = "ServerView";
 constexpr double kSavedOverlayMinShowTime = 0.8;
 
 } // namespace
@@ -134,10 +137,15 @@ void ServerListViewController::commitEditingStyle(TableView& tableView, TableVie
     tableView.reloadData();
 }
 
-void ServerListViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+void ServerListViewController::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath)
 {
-    // The torrent list screen that a row opens is not part of the application yet.
-    tableView.deselectRowAtIndexPath(indexPath, true);
+    // The list's own record, not a copy: the torrent list reads it back through its request object.
+    const std::shared_ptr<TransmissionServerSettings>& record
+        = m_serverSettingsList.at(std::size_t(indexPath.row()));
+    auto screen = ServerViewController::create(kServerViewInterfaceFile, record);
+    screen->setTitle(Foundation::format("%@", record->name()));
+    screen->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(std::move(screen), true);
 }
 
 void ServerListViewController::addServer()

@@ -7,6 +7,7 @@
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
 #include "ServerListViewController.h"
+#include "ServerViewScreenshots.h"
 #include "SessionSettingsScreenshots.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/AlertView.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv)
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveServerViewScreens(
+                *servers, [] { settle(); }, saveNamed)
+        && drawn;
     Alerter::popNote("Error", "Could not connect to the server.");
     settle();
     drawn = save(window, folder, "alert") && drawn;
