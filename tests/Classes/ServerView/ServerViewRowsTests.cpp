@@ -8,6 +8,7 @@
 #include "UIKit/GradientLayer.h"
 #include "UIKit/ImageView.h"
 #include "UIKit/Label.h"
+#include "UIKit/LongPressGestureRecognizer.h"
 #include "UIKit/ProgressView.h"
 #include "UIKit/TableView.h"
 #include "Views/GroupedCellBackgroundView.h"
@@ -105,6 +106,9 @@ TEST_F(ServerViewRowsTest, ARowShowsNameProgressPercentageStatusImageAndADetailB
     EXPECT_EQ(cell.statusImg()->image(), cell.dlImage());
     EXPECT_EQ(cell.accessoryType(), UIKit::TableViewCellAccessoryType::DetailDisclosureButton);
     EXPECT_EQ(cell.selectionStyle(), UIKit::TableViewCellSelectionStyle::None);
+    ASSERT_EQ(cell.gestureRecognizers().size(), 1u);
+    EXPECT_TRUE(
+        dynamic_cast<const UIKit::LongPressGestureRecognizer*>(cell.gestureRecognizers()[0].get()));
 }
 
 TEST_F(ServerViewRowsTest, AReusedCellThatShowedAnErrorIsWhiteForTheNextTorrent)

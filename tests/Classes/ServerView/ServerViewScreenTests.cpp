@@ -1,4 +1,5 @@
 // The screen on a scripted daemon: what it sends, its overlays, toolbar, refreshes and failures.
+#include "MouseDriver.h"
 #include "ServerViewTest.h"
 
 #include "AddFileViewController.h"
@@ -296,6 +297,27 @@ TEST_F(ServerViewScreenTest, AutomaticRefreshRunsOnOneTimerOfTheRecordsPeriodWit
     EXPECT_FALSE(m_screen->autoRefreshEnabled());
     EXPECT_TRUE(sameImage(
         refreshButton()->imageForState(UIKit::ControlState::Normal), "RefreshToolbar.png"));
+}
+
+TEST_F(ServerViewScreenTest, EachLongPressOnRefreshTogglesAutomaticRefreshOnceAndIsNoTap)
+{
+    openScreen("60"); // no automatic refresh comes during the test
+    ASSERT_TRUE(eventually([this] { return overlaysInWindow().empty(); }));
+    UIKit::View& refresh = *toolbarItems().at(6)->customView();
+    const UIKit::Point centre = refresh.convertPointToView({ 30, 16 }, nullptr);
+    MouseDriver mouse(*m_window);
+    const int lists = m_daemon.callCount("torrent-get");
+    for (const bool on : { true, false }) {
+        SCOPED_TRACE(on ? "first press" : "second press");
+        mouse.press(centre);
+        ASSERT_TRUE(eventually([&] { return m_screen->autoRefreshEnabled() == on; }));
+        spin(300);
+        mouse.release(centre);
+        EXPECT_EQ(m_screen->autoRefreshEnabled(), on) << "one toggle per press";
+        EXPECT_TRUE(overlayLabelled(on ? "Auto refresh ON" : "Auto refresh OFF"));
+        ASSERT_TRUE(eventually([this] { return overlaysInWindow().empty(); }));
+    }
+    EXPECT_EQ(m_daemon.callCount("torrent-get"), lists) << "the press was no tap on Refresh";
 }
 
 TEST_F(ServerViewScreenTest, AnIntervalBelowOneSecondRefreshesAtTheDefaultThreeSeconds)
