@@ -68,6 +68,7 @@ TEST_F(ServerViewSearchTest, TheStripHoldsTheStatusPageAndTheSearchBarSideBySide
     EXPECT_TRUE(page.isPagingEnabled());
     EXPECT_TRUE(page.clipsToBounds());
     EXPECT_FALSE(page.canCancelContentTouches());
+    EXPECT_EQ(page.indicatorStyle(), UIKit::ScrollViewIndicatorStyle::White);
     EXPECT_EQ(page.contentSize(), (UIKit::Size { 640, 44 }));
     EXPECT_EQ(m_screen->serverHeader()->frame(), UIKit::Rect(0, 0, 320, 44));
     EXPECT_EQ(m_screen->serverHeader()->superview(), &page);
