@@ -1,5 +1,6 @@
 #include "InterfaceClasses.h"
 
+#include "FileDetailsViewController.h"
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
@@ -22,4 +23,5 @@ void registerInterfaceClasses()
 
     registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
     ServerListViewController::registerInterfaceClass();
+    FileDetailsViewController::registerInterfaceClass(registry);
 }

@@ -1,5 +1,7 @@
 #include "ServerSettingsCell.h"
 
+#include "FormLook.h"
+
 #include "UIKit/Label.h"
 #include "UIKit/Switch.h"
 #include "UIKit/TextField.h"
@@ -22,7 +24,7 @@ ServerSettingsCell::ServerSettingsCell(TableViewCellStyle style, std::string reu
     if (this->reuseIdentifier() == kTextCellIdentifier) {
         m_inputField = std::make_shared<TextField>(Rect(125, 11, 156, 21));
         m_inputField->setFont(Font::fontWithName("Helvetica", 14));
-        m_inputField->setTextColor(Color::colorWithRed(0.65, 0.92, 0.62));
+        m_inputField->setTextColor(FormLook::valueColor());
         m_inputField->setBackgroundColor(Color::clearColor());
         m_inputField->setAutocorrectionType(TextAutocorrectionType::No);
         m_inputField->setKeyboardAppearance(KeyboardAppearance::Alert);
