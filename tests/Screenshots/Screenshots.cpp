@@ -2,6 +2,7 @@
 // DIR/<name>.png: swarmlyte_screenshots DIR.
 #include "AddFileScreenshots.h"
 #include "Alerter.h"
+#include "FileDetailsScreenshots.h"
 #include "InterfaceClasses.h"
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveFileDetailsScreens(*navigation, [] { settle(); }, saveNamed) && drawn;
     Alerter::popNote("Error", "Could not connect to the server.");
     settle();
     drawn = save(window, folder, "alert") && drawn;
