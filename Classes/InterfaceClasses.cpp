@@ -1,6 +1,7 @@
 #include "InterfaceClasses.h"
 
 #include "FileDetailsViewController.h"
+#include "FilterSortViewController.h"
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
@@ -24,4 +25,5 @@ void registerInterfaceClasses()
     registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
     ServerListViewController::registerInterfaceClass();
     FileDetailsViewController::registerInterfaceClass(registry);
+    FilterSortViewController::registerInterfaceClass();
 }

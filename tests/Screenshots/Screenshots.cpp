@@ -3,6 +3,7 @@
 #include "AddFileScreenshots.h"
 #include "Alerter.h"
 #include "FileDetailsScreenshots.h"
+#include "FilterSortScreenshots.h"
 #include "InterfaceClasses.h"
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFileDetailsScreens(*navigation, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     Alerter::popNote("Error", "Could not connect to the server.");
     settle();
     drawn = save(window, folder, "alert") && drawn;
