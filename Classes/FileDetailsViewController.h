@@ -29,7 +29,8 @@ class TransmissionUnits;
 
 // One torrent in detail, pushed by the torrent list: what the daemon knows of it in five
 // sections, its priority and its own two limits, which the user may change and send in one
-// torrent-set, and the status actions, which it only reports to its delegate.
+// torrent-set, and the status actions, which it only reports to its delegate. The rate fields'
+// number pad is the desktop's keyboard, which types any key; the four-character rule still holds.
 class FileDetailsViewController final : public UIKit::TableViewController,
                                         public UIKit::TextFieldDelegate,
                                         public UIKit::ActionSheetDelegate,
@@ -100,7 +101,7 @@ public:
     void applyChanges();
     void switchAction(UIKit::Switch& sender);
     void segmentAction(UIKit::SegmentedControl& sender);
-    // Watches text changes only: the desktop has no on-screen keyboard to make room for.
+    // Starts watching the text changes of every text field, and nothing else.
     void registerForKeyboardNotifications();
     void textFieldTextDidChange(const Foundation::Notification& notification);
     std::shared_ptr<UIKit::TableViewCell> getCellContentView(const std::string& cellID);
