@@ -222,6 +222,9 @@ TEST_F(FileDetailsScreenTest, EveryRowOfARealAnswer)
     const std::vector<std::string> titles { "File information", "Transfer", "Dates", "Priority",
         "Transfer Bandwidth" };
     const std::vector<int> rowCounts { 5, 8, 3, 1, 4 };
+    // The grouped background of each row: 0 alone, 1 first, 2 last, 3 between.
+    const std::vector<std::vector<int>> positions { { 1, 3, 3, 3, 2 }, { 1, 3, 3, 3, 3, 3, 3, 2 },
+        { 1, 3, 2 }, { 0 }, { 1, 3, 3, 2 } };
     for (int section = 0; section < 5; ++section) {
         EXPECT_EQ(m_screen->fileDetails()[std::size_t(section)].sectionTitle,
             titles[std::size_t(section)]);
@@ -243,25 +246,23 @@ TEST_F(FileDetailsScreenTest, EveryRowOfARealAnswer)
         EXPECT_EQ(m_screen->heightForRowAtIndexPath(*m_table, path), expected.height);
         UIKit::TableViewCell& cell = cellAt(expected.section, expected.row);
         EXPECT_EQ(cell.reuseIdentifier(), expected.cellID);
-        const int count = rowCounts[std::size_t(expected.section)];
         const auto* background
             = dynamic_cast<Views::GroupedCellBackgroundView*>(cell.backgroundView());
         ASSERT_TRUE(background);
         EXPECT_EQ(background->position(),
-            count == 1                      ? 0
-                : expected.row == 0         ? 1
-                : expected.row == count - 1 ? 2
-                                            : 3);
+            positions[std::size_t(expected.section)][std::size_t(expected.row)]);
         const bool textual = expected.section < 3;
-        if (textual)
+        if (textual) {
             EXPECT_EQ(shownValue(expected.section, expected.row), expected.shown);
+        }
         const bool titled = expected.cellID == "cIDs0r4" || expected.cellID == "cIDs1r7";
-        if (titled)
-            EXPECT_EQ(std::static_pointer_cast<UIKit::Label>(cell.contentView()->viewWithTag(151))
-                          ->text(),
-                expected.label);
-        else if (expected.cellID != "cIDs0r0")
+        if (titled) {
+            const auto title
+                = std::static_pointer_cast<UIKit::Label>(cell.contentView()->viewWithTag(151));
+            EXPECT_EQ(title->text(), expected.label);
+        } else if (expected.cellID != "cIDs0r0") {
             EXPECT_EQ(cell.textLabel()->text(), expected.label);
+        }
     }
     EXPECT_EQ(priorityControl().selectedSegmentIndex(), 2) << "the daemon's priority 1 is High";
     EXPECT_EQ(rateField(0).text(), "250");
