@@ -4,6 +4,7 @@
 #include "Mouse.h"
 #include "TransmissionServerSettings.h"
 #include "TransmissionUnits.h"
+#include "support/Fixtures.h"
 
 #include "Foundation/JsonReader.h"
 #include "Foundation/NotificationCenter.h"
@@ -18,7 +19,6 @@
 #include "UIKit/Toolbar.h"
 #include "UIKit/Window.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -105,10 +105,7 @@ void FileDetailsTest::deliver(const Value& torrents)
 
 Value FileDetailsTest::fixtureTorrent(const std::string& fileName)
 {
-    QFile file(QString(SWARMLYTE_TEST_FIXTURES_DIR "/") + QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the fixture " + file.fileName().toStdString());
-    return Foundation::readJson(file.readAll().toStdString())["arguments"]["torrents"].at(0);
+    return Foundation::readJson(fixtureText(fileName))["arguments"]["torrents"].at(0);
 }
 
 bool FileDetailsTest::eventually(const std::function<bool()>& done, int timeoutMs)
