@@ -2,6 +2,7 @@
 // DIR/<name>.png: swarmlyte_screenshots DIR.
 #include "AddFileScreenshots.h"
 #include "Alerter.h"
+#include "FileDetailsScreenshots.h"
 #include "FilterSortScreenshots.h"
 #include "InterfaceClasses.h"
 #include "ServerFormScreenshots.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveFileDetailsScreens(*navigation, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     Alerter::popNote("Error", "Could not connect to the server.");
     settle();
