@@ -7,6 +7,7 @@
 #include "Foundation/KeyedUnarchiver.h"
 #include "Foundation/Paths.h"
 #include "Foundation/SystemLog.h"
+#include "Security/CredentialStore.h"
 
 #include <ctime>
 
@@ -76,8 +77,33 @@ void ServerListViewController::keepUnreadableArchive(const std::string& path, co
 
 void ServerListViewController::saveSettings()
 {
+    // Called again while waiting for the store (a notice delivered meanwhile): the save under way
+    // goes round once more.
+    if (m_saving) {
+        m_saveRequested = true;
+        return;
+    }
+    m_saving = true;
+    Security::CredentialStore& store = Security::CredentialStore::current();
+    // Passwords still being read would otherwise be written as absent, and so removed.
+    store.waitForPendingJobs();
+    ServerSettingsList saved;
+    do {
+        m_saveRequested = false;
+        // The records stay alive for the whole save, whatever the list does during the waits.
+        saved = m_serverSettingsList;
+        writeArchive(saved);
+        TransmissionServerSettings::removeStoredPasswordsExcept(saved);
+        store.waitForPendingJobs();
+        // A change that came while the store answered is written too.
+    } while (m_saveRequested || saved != m_serverSettingsList);
+    m_saving = false;
+}
+
+void ServerListViewController::writeArchive(const ServerSettingsList& records)
+{
     Foundation::KeyedArchiver archiver;
-    archiver.encodeRecords(kArchiveRootKey, m_serverSettingsList);
+    archiver.encodeRecords(kArchiveRootKey, records);
     const Foundation::ArchiveResult<std::string> bytes = archiver.finishEncoding();
     const std::string path = dataFilePath();
     // The user is not told (the old file stays whole); the log says why.

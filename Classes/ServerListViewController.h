@@ -20,6 +20,7 @@ class Event;
 class Label;
 }
 
+class AddServerViewController;
 class BTServerRequest;
 class TransmissionServerSettings;
 
@@ -80,6 +81,10 @@ public:
 
 private:
     void loadArchive();
+    void writeArchive(const ServerSettingsList& records);
+    // Once per run, when the store has failed while a record holds a password.
+    void warnIfPasswordsCannotBeKept();
+    void presentForm(std::shared_ptr<AddServerViewController> form);
     // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it.
     void keepUnreadableArchive(const std::string& path, const std::string& bytes);
     static Foundation::Value pendingFileURL();
@@ -90,4 +95,7 @@ private:
     std::shared_ptr<UIKit::Label> m_noServersLabel;
     std::shared_ptr<BTServerRequest> m_btrequest;
     std::shared_ptr<Views::ProgressOverlay> m_hud;
+    bool m_saving = false;
+    bool m_saveRequested = false;
+    bool m_toldPasswordsNotKept = false;
 };

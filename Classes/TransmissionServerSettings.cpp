@@ -5,6 +5,9 @@
 #include "Foundation/SystemLog.h"
 #include "Security/CredentialStore.h"
 
+#include <set>
+#include <utility>
+
 using Foundation::Value;
 
 namespace {
@@ -122,10 +125,10 @@ std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::createWi
     record->m_port = decodeText(coder, kKeyTSSport);
     record->m_rpc = decodeText(coder, kKeyTSSrpc);
     record->m_user = decodeText(coder, kKeyTSSuser);
-    record->m_pwd = record->decodePassword(coder, kKeyTSSpwd, pwdField);
+    record->decodePassword(coder, kKeyTSSpwd, pwdField);
     record->m_sslEnabled = decodeText(coder, kKeyTSSsslEnabled);
     record->m_sslUser = decodeText(coder, kKeyTSSsslUser);
-    record->m_sslPwd = record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField);
+    record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField);
     record->m_autoRefreshInterval = decodeText(coder, kKeyTSSari);
     return record;
 }
@@ -160,14 +163,57 @@ void TransmissionServerSettings::filePassword(std::string_view field, const Valu
         store.store(passwordAccount(field), password.text());
 }
 
-Value TransmissionServerSettings::decodePassword(
-    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const
+void TransmissionServerSettings::decodePassword(
+    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field)
 {
+    Security::CredentialStore& store = Security::CredentialStore::current();
     if (Value inArchive = decodeText(coder, key); !inArchive.isAbsent()) {
-        Security::CredentialStore::current().store(passwordAccount(field), inArchive.text());
-        return inArchive;
+        store.store(passwordAccount(field), inArchive.text());
+        passwordOfField(field) = std::move(inArchive);
+        return;
     }
-    if (auto stored = Security::CredentialStore::current().find(passwordAccount(field)))
-        return Value(*stored);
-    return Value();
+    ++m_pendingPasswords;
+    std::weak_ptr<TransmissionServerSettings> weakSelf = shared_from_this();
+    store.find(passwordAccount(field), [weakSelf, field](std::optional<std::string> secret) {
+        if (const auto self = weakSelf.lock())
+            self->passwordArrived(field, std::move(secret));
+    });
+}
+
+Value& TransmissionServerSettings::passwordOfField(std::string_view field)
+{
+    return field == pwdField ? m_pwd : m_sslPwd;
+}
+
+void TransmissionServerSettings::passwordArrived(std::string_view field, std::optional<std::string> secret)
+{
+    passwordOfField(field) = secret ? Value(*secret) : Value();
+    if (--m_pendingPasswords > 0)
+        return;
+    const std::vector<std::function<void()>> waiters = std::exchange(m_passwordWaiters, {});
+    for (const std::function<void()>& waiter : waiters)
+        waiter();
+}
+
+void TransmissionServerSettings::whenPasswordsKnown(std::function<void()> action)
+{
+    if (passwordsPending())
+        m_passwordWaiters.push_back(std::move(action));
+    else
+        action();
+}
+
+void TransmissionServerSettings::removeStoredPasswordsExcept(
+    const std::vector<std::shared_ptr<TransmissionServerSettings>>& records)
+{
+    std::set<std::string> used;
+    for (const auto& record : records) {
+        used.insert(record->passwordAccount(pwdField));
+        used.insert(record->passwordAccount(sslPwdField));
+    }
+    Security::CredentialStore& store = Security::CredentialStore::current();
+    for (const std::string& account : store.accounts()) {
+        if (!used.contains(account))
+            store.remove(account);
+    }
 }

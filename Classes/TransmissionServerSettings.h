@@ -3,9 +3,12 @@
 #include "Foundation/Coding.h"
 #include "Foundation/Value.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace UIKit { class TextField; }
 
@@ -35,10 +38,13 @@ inline constexpr std::string_view kKeyTSSstoreID = "kKeyTSSstoreID";
 // every record made, kept in the archive under kKeyTSSstoreID); its passwords are filed in the
 // current credential store as "<identifier>/pwd" and "<identifier>/sslPwd". Archiving writes both
 // every time (an absent password removes the entry, the empty text is kept as empty), so a record
-// made to replace another one files its passwords under its own identifier. Reading takes the
-// passwords from an entry that still carries them in the clear (an older archive) and files them;
-// otherwise it finds them in the store, and leaves them absent when the store has none.
-class TransmissionServerSettings final : public Foundation::Coding {
+// made to replace another one files its passwords under its own identifier; the list that saves
+// removes the entries of records it no longer holds (removeStoredPasswordsExcept). Reading takes
+// the passwords from an entry that still carries them in the clear (an older archive) and files
+// them; otherwise it asks the store and fills them in when the store answers (absent when it has
+// none): until then passwordsPending() is true, and whoever needs them waits (whenPasswordsKnown).
+class TransmissionServerSettings final : public Foundation::Coding,
+                                         public std::enable_shared_from_this<TransmissionServerSettings> {
 public:
     static constexpr std::string_view className = "TransmissionServerSettings";
 
@@ -84,11 +90,25 @@ public:
     // copyWithZone: the ten properties, in a record with an identifier of its own.
     std::shared_ptr<TransmissionServerSettings> copy() const;
 
+    // What the passwords are filed under in the credential store.
+    const std::string& storeIdentifier() const { return m_storeIdentifier; }
+    // True from reading until the store has answered for both passwords.
+    bool passwordsPending() const { return m_pendingPasswords > 0; }
+    // Runs `action` once both passwords are known: at once when they are, else when the store
+    // answers (nothing runs when the record is gone by then).
+    void whenPasswordsKnown(std::function<void()> action);
+    // Removes from the current store every password entry filed for this documents folder that
+    // none of `records` uses: those of edited, deleted and never-saved records.
+    static void removeStoredPasswordsExcept(
+        const std::vector<std::shared_ptr<TransmissionServerSettings>>& records);
+
 private:
     std::string passwordAccount(std::string_view field) const;
     void filePassword(std::string_view field, const Foundation::Value& password) const;
-    Foundation::Value decodePassword(
-        Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const;
+    // The password of `field` from the entry, or asked of the store (pending until it answers).
+    void decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field);
+    Foundation::Value& passwordOfField(std::string_view field);
+    void passwordArrived(std::string_view field, std::optional<std::string> secret);
 
     Foundation::Value m_name;
     Foundation::Value m_ip;
@@ -101,4 +121,6 @@ private:
     Foundation::Value m_sslPwd;
     Foundation::Value m_autoRefreshInterval;
     std::string m_storeIdentifier;
+    int m_pendingPasswords = 0;
+    std::vector<std::function<void()>> m_passwordWaiters;
 };

@@ -3,6 +3,7 @@
 #include "AddFileViewController.h"
 #include "BTServerRequest.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/SlowCredentialStore.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/Application.h"
@@ -177,6 +178,35 @@ TEST_F(ServerListHandOverTest, CancelClearsThePendingFileAndSendsNothing)
     EXPECT_TRUE(m_server.receivedRequests().empty());
     EXPECT_FALSE(m_screen->btrequest());
     EXPECT_TRUE(QFile::exists(folderPath("kept.torrent")));
+}
+
+// A file sent to a server read at start, before the store has answered for its password, goes
+// once the store has answered, with the password.
+TEST_F(ServerListHandOverTest, AFileSentBeforeTheStoreAnsweredWaitsForThePassword)
+{
+    openWithServers();
+    m_screen->serverSettingsList()[1]->setUser("admin");
+    m_screen->serverSettingsList()[1]->setPwd("daemon-pw");
+    m_screen->saveSettings();
+    auto slow = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
+    SlowCredentialStore& store = *slow;
+    useStore(std::move(slow));
+    openScreen();
+    ASSERT_TRUE(m_screen->serverSettingsList()[1]->passwordsPending());
+
+    handOver(writeFile("early.torrent", "early"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    screen->serverPicker()->selectRow(1, 0, false);
+    screen->applyAddFile();
+    spin(200);
+    EXPECT_TRUE(m_server.receivedRequests().empty()) << "sent without its password";
+
+    store.release();
+    ASSERT_TRUE(eventually([&] { return addRequestAfter(0); }));
+    EXPECT_EQ(addRequestAfter(0)->header("Authorization"), "Basic " + QByteArray("admin:daemon-pw").toBase64());
+    EXPECT_EQ(QJsonDocument::fromJson(addRequestAfter(0)->body).object().value("arguments").toObject().value("metainfo").toString(),
+        QString::fromLatin1(QByteArray("early").toBase64()));
 }
 
 TEST_F(ServerListHandOverTest, AURLPendingAtLaunchOpensTheAddScreenWhenTheViewLoads)

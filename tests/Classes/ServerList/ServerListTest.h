@@ -39,6 +39,17 @@ protected:
         const std::string& port, const std::string& pwd = {}, const std::string& sslPwd = {});
     // Tap on Add, fill the form's record as the user's typing would, tap on Save.
     void addThroughForm(const TransmissionServerSettings& record);
+    // A tap on the edit button of a row (in editing mode), as the window delivers it: the touch
+    // is at the button.
+    void tapEditButton(int row);
+    // What the application does when it ends: the list saves.
+    void postWillTerminate();
+    // Servers A, B and C with passwords are added and saved; in the next run (`reopen` starts it
+    // and waits for the store's answers) A is renamed "A2" with the password "a2-pw" on the form,
+    // B is deleted, and the list is saved again.
+    void addThreeThenEditFirstAndDeleteSecond(const std::function<void()>& reopen);
+    // Passwords go to `store` from now on instead of the memory store.
+    void useStore(std::unique_ptr<Security::CredentialStore> store);
 
     void spin(int milliseconds);
     bool eventually(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -232,18 +232,27 @@ TEST_F(ServerSettingsArchiveTest, AbsentPasswordRemovesTheEntryAndEmptyIsKept)
 }
 
 // The form edits a copy that then replaces the listed record: both may be archived in one list,
-// and neither may take the other's passwords.
+// and neither may take the other's passwords. Once the copy has replaced the source and the list
+// is saved, the store holds the copy's passwords and nothing of the source.
 TEST_F(ServerSettingsArchiveTest, CopyFilesItsPasswordsUnderItsOwnIdentifier)
 {
     auto source = fullRecord("Same name", "source-password", "source-tls");
     auto edited = source->copy();
+    EXPECT_NE(edited->storeIdentifier(), source->storeIdentifier());
     edited->setPwd(Value("edited-password"));
     const std::vector<Record> decoded = recordsOf(archiveOf({ source, edited }));
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(decoded[0]->pwd(), Value("source-password"));
     EXPECT_EQ(decoded[1]->pwd(), Value("edited-password"));
     EXPECT_EQ(decoded[1]->sslPwd(), Value("source-tls"));
-    EXPECT_EQ(m_store->secrets().size(), 4u);
+
+    archiveOf({ edited });
+    TransmissionServerSettings::removeStoredPasswordsExcept({ edited });
+    const std::map<std::string, std::string> expected = {
+        { edited->storeIdentifier() + "/pwd", "edited-password" },
+        { edited->storeIdentifier() + "/sslPwd", "source-tls" },
+    };
+    EXPECT_EQ(m_store->secrets(), expected);
 }
 
 TEST_F(ServerSettingsArchiveTest, EntryOfAnotherClassFailsTheList)
