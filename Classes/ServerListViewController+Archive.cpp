@@ -49,30 +49,49 @@ void ServerListViewController::loadArchive()
         return;
     const std::optional<std::string> bytes = Foundation::FileManager::readFile(path);
     if (!bytes) {
-        Foundation::SystemLog::write("The server list " + path + " cannot be read; the list starts empty");
+        // What cannot be read cannot be copied: the file itself goes aside, out of the save's way.
+        const std::string aside = freeCopyPath(path);
+        if (Foundation::FileManager::moveFile(path, aside))
+            Foundation::SystemLog::write("The server list " + path + " cannot be read; the list starts empty and the file is moved to " + aside);
+        else
+            Foundation::SystemLog::write("The server list " + path + " cannot be read nor moved to " + aside + "; the list starts empty");
+        forgetStoredPasswords();
         return;
     }
     auto unarchiver = Foundation::KeyedUnarchiver::fromData(*bytes);
     if (!unarchiver) {
-        keepUnreadableArchive(path, *bytes);
+        keepUnreadableArchive(path, *bytes, "is damaged");
+        return;
+    }
+    // Another layout (an older or a newer root key) is no empty list: its records are kept.
+    if (!unarchiver.value().containsValueForKey(kArchiveRootKey)) {
+        keepUnreadableArchive(path, *bytes, std::string("holds no list under ") + kArchiveRootKey);
         return;
     }
     auto records = unarchiver.value().decodeRecords<TransmissionServerSettings>(kArchiveRootKey);
     if (!records) {
-        keepUnreadableArchive(path, *bytes);
+        keepUnreadableArchive(path, *bytes, "is damaged");
         return;
     }
     m_serverSettingsList = std::move(records.value());
 }
 
-void ServerListViewController::keepUnreadableArchive(const std::string& path, const std::string& bytes)
+void ServerListViewController::keepUnreadableArchive(const std::string& path, const std::string& bytes, const std::string& fault)
 {
     // The next save replaces the file: what it held stays readable by hand in the copy.
     const std::string copy = freeCopyPath(path);
     if (Foundation::FileManager::writeFileAtomically(copy, bytes))
-        Foundation::SystemLog::write("The server list " + path + " is damaged; the list starts empty and the file is kept as " + copy);
+        Foundation::SystemLog::write("The server list " + path + " " + fault + "; the list starts empty and the file is kept as " + copy);
     else
-        Foundation::SystemLog::write("The server list " + path + " is damaged and cannot be kept as " + copy + "; the list starts empty");
+        Foundation::SystemLog::write("The server list " + path + " " + fault + " and cannot be kept as " + copy + "; the list starts empty");
+    forgetStoredPasswords();
+}
+
+void ServerListViewController::forgetStoredPasswords()
+{
+    // The records set aside keep their passwords in the store, for the day they are put back: no
+    // save of this list may remove them.
+    Security::CredentialStore::current().forgetAccounts();
 }
 
 void ServerListViewController::saveSettings()

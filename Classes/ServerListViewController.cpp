@@ -232,9 +232,7 @@ void ServerListViewController::warnIfPasswordsCannotBeKept()
     if (m_toldPasswordsNotKept || Security::CredentialStore::current().isAvailable())
         return;
     const bool holdsPassword = std::any_of(m_serverSettingsList.begin(), m_serverSettingsList.end(),
-        [](const std::shared_ptr<TransmissionServerSettings>& record) {
-            return !record->pwd().textView().empty() || !record->sslPwd().textView().empty();
-        });
+        [](const std::shared_ptr<TransmissionServerSettings>& record) { return record->hasPasswordOutsideTheArchive(); });
     if (!holdsPassword)
         return;
     // Why the store failed is in the log; the user needs to know only what it means for them.

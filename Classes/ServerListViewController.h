@@ -85,8 +85,10 @@ private:
     // Once per run, when the store has failed while a record holds a password.
     void warnIfPasswordsCannotBeKept();
     void presentForm(std::shared_ptr<AddServerViewController> form);
-    // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it.
-    void keepUnreadableArchive(const std::string& path, const std::string& bytes);
+    // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it;
+    // `fault` says what is wrong with it, in the log.
+    void keepUnreadableArchive(const std::string& path, const std::string& bytes, const std::string& fault);
+    void forgetStoredPasswords();
     static Foundation::Value pendingFileURL();
     static void clearPendingFileURL();
 

@@ -2,9 +2,9 @@
 
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
-#include "Foundation/SystemLog.h"
 #include "Security/CredentialStore.h"
 
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -20,14 +20,18 @@ bool isEmptyText(const Value& value)
     return value.isText() && value.textView().empty();
 }
 
-// Only texts are written; anything else under a key is left absent.
+// Only texts are written, but another tool may have written a number (a port as an integer): it
+// is read as its decimal text. Any other kind fails the whole archive, which is then kept aside
+// rather than read in part.
 Value decodeText(Foundation::KeyedUnarchiver& coder, std::string_view key)
 {
     Value value = coder.decodeObject(key);
     if (value.isAbsent() || value.isText())
         return value;
-    Foundation::SystemLog::write(
-        "TransmissionServerSettings: " + std::string(key) + " is not a text; left absent.");
+    if (value.isInteger() || value.isBoolean() || (value.isReal() && std::isfinite(value.doubleValue())))
+        return Value(value.text());
+    coder.failWithDescription(
+        "TransmissionServerSettings: " + std::string(key) + " holds neither a text nor a number.");
     return Value();
 }
 
@@ -106,10 +110,10 @@ void TransmissionServerSettings::encodeWithCoder(Foundation::KeyedArchiver& code
     coder.encodeObject(kKeyTSSport, m_port);
     coder.encodeObject(kKeyTSSrpc, m_rpc);
     coder.encodeObject(kKeyTSSuser, m_user);
-    filePassword(pwdField, m_pwd);
+    filePassword(coder, kKeyTSSpwd, pwdField);
     coder.encodeObject(kKeyTSSsslEnabled, m_sslEnabled);
     coder.encodeObject(kKeyTSSsslUser, m_sslUser);
-    filePassword(sslPwdField, m_sslPwd);
+    filePassword(coder, kKeyTSSsslPwd, sslPwdField);
     coder.encodeObject(kKeyTSSari, m_autoRefreshInterval);
     coder.encodeObject(kKeyTSSstoreID, Value(m_storeIdentifier));
 }
@@ -154,13 +158,43 @@ std::string TransmissionServerSettings::passwordAccount(std::string_view field) 
     return m_storeIdentifier + "/" + std::string(field);
 }
 
-void TransmissionServerSettings::filePassword(std::string_view field, const Value& password) const
+void TransmissionServerSettings::filePassword(
+    Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const
 {
+    const Value& password = field == pwdField ? m_pwd : m_sslPwd;
+    Value& inClear = inClearOfField(field);
+    // Until the store has taken it, an older archive's password stays in the archive as the file
+    // had it; a password changed since is not written in the clear.
+    if (inClear && !(inClear == password))
+        inClear = Value();
+    if (inClear)
+        coder.encodeObject(key, inClear);
     Security::CredentialStore& store = Security::CredentialStore::current();
     if (password.isAbsent())
         store.remove(passwordAccount(field));
     else
-        store.store(passwordAccount(field), password.text());
+        store.store(passwordAccount(field), password.text(), dropInClearOnceKept(field));
+}
+
+Security::CredentialStore::StoreAnswer TransmissionServerSettings::dropInClearOnceKept(std::string_view field) const
+{
+    return [weakSelf = weak_from_this(), field](bool kept) {
+        if (const auto self = weakSelf.lock(); self && kept)
+            self->inClearOfField(field) = Value();
+    };
+}
+
+Value& TransmissionServerSettings::inClearOfField(std::string_view field) const
+{
+    return field == pwdField ? m_pwdInClear : m_sslPwdInClear;
+}
+
+bool TransmissionServerSettings::hasPasswordOutsideTheArchive() const
+{
+    const auto outside = [](const Value& password, const Value& inClear) {
+        return !password.textView().empty() && !(inClear && inClear == password);
+    };
+    return outside(m_pwd, m_pwdInClear) || outside(m_sslPwd, m_sslPwdInClear);
 }
 
 void TransmissionServerSettings::decodePassword(
@@ -168,7 +202,8 @@ void TransmissionServerSettings::decodePassword(
 {
     Security::CredentialStore& store = Security::CredentialStore::current();
     if (Value inArchive = decodeText(coder, key); !inArchive.isAbsent()) {
-        store.store(passwordAccount(field), inArchive.text());
+        inClearOfField(field) = inArchive;
+        store.store(passwordAccount(field), inArchive.text(), dropInClearOnceKept(field));
         passwordOfField(field) = std::move(inArchive);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Foundation/Coding.h"
 #include "Foundation/Value.h"
+#include "Security/CredentialStore.h"
 
 #include <functional>
 #include <memory>
@@ -41,8 +42,13 @@ inline constexpr std::string_view kKeyTSSstoreID = "kKeyTSSstoreID";
 // made to replace another one files its passwords under its own identifier; the list that saves
 // removes the entries of records it no longer holds (removeStoredPasswordsExcept). Reading takes
 // the passwords from an entry that still carries them in the clear (an older archive) and files
-// them; otherwise it asks the store and fills them in when the store answers (absent when it has
-// none): until then passwordsPending() is true, and whoever needs them waits (whenPasswordsKnown).
+// them; until the store has taken such a password, archiving writes it back as the file had it,
+// so that it is not lost while no store keeps it. Otherwise reading asks the store and fills the
+// passwords in when it answers (absent when it has none): until then passwordsPending() is true,
+// and whoever needs them waits (whenPasswordsKnown).
+//
+// A field that holds a number (written so by another tool) reads as the number's decimal text; a
+// field of any other kind than text fails the archive.
 class TransmissionServerSettings final : public Foundation::Coding,
                                          public std::enable_shared_from_this<TransmissionServerSettings> {
 public:
@@ -97,6 +103,9 @@ public:
     // Runs `action` once both passwords are known: at once when they are, else when the store
     // answers (nothing runs when the record is gone by then).
     void whenPasswordsKnown(std::function<void()> action);
+    // A password that only the store can keep beyond this run: not empty, and not held in the
+    // clear by the archive.
+    bool hasPasswordOutsideTheArchive() const;
     // Removes from the current store every password entry filed for this documents folder that
     // none of `records` uses: those of edited, deleted and never-saved records.
     static void removeStoredPasswordsExcept(
@@ -104,7 +113,11 @@ public:
 
 private:
     std::string passwordAccount(std::string_view field) const;
-    void filePassword(std::string_view field, const Foundation::Value& password) const;
+    // Files the password of `field` in the store, and writes it under `key` while the archive
+    // still has to keep it in the clear.
+    void filePassword(Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const;
+    Security::CredentialStore::StoreAnswer dropInClearOnceKept(std::string_view field) const;
+    Foundation::Value& inClearOfField(std::string_view field) const;
     // The password of `field` from the entry, or asked of the store (pending until it answers).
     void decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field);
     Foundation::Value& passwordOfField(std::string_view field);
@@ -120,6 +133,10 @@ private:
     Foundation::Value m_sslUser;
     Foundation::Value m_sslPwd;
     Foundation::Value m_autoRefreshInterval;
+    // The passwords as an older archive held them in the clear, until the store has taken them
+    // (an answer that may come while the record is being archived).
+    mutable Foundation::Value m_pwdInClear;
+    mutable Foundation::Value m_sslPwdInClear;
     std::string m_storeIdentifier;
     int m_pendingPasswords = 0;
     std::vector<std::function<void()>> m_passwordWaiters;

@@ -35,6 +35,9 @@ public:
     // Every account filed through this store for this user's documents folder that may still hold
     // a secret.
     virtual std::vector<std::string> accounts() const = 0;
+    // Stops listing the accounts filed so far, and keeps their secrets: they belong to a server
+    // list that could not be read and was kept aside, whose records may come back.
+    virtual void forgetAccounts() = 0;
     // False once the store has failed: secrets given to it live in memory only, for this run.
     virtual bool isAvailable() const = 0;
 

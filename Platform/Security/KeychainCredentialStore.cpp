@@ -158,8 +158,19 @@ void KeychainCredentialStore::setFiled(const std::string& account, bool filed)
         names.insert(account);
     else
         names.erase(account);
+    writeFiledAccounts();
+}
+
+void KeychainCredentialStore::forgetAccounts()
+{
+    filedAccounts().clear();
+    writeFiledAccounts();
+}
+
+void KeychainCredentialStore::writeFiledAccounts()
+{
     std::string text;
-    for (const std::string& name : names)
+    for (const std::string& name : filedAccounts())
         text += name + '\n';
     if (!Foundation::FileManager::writeFileAtomically(accountListPath(), text))
         Foundation::SystemLog::write(

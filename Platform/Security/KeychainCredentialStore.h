@@ -22,7 +22,7 @@ namespace Security {
 // The keychain cannot list what it holds, so the store keeps the accounts it has filed, one a
 // line, in "keychain-accounts.txt" in the documents folder: each account is written there before
 // its secret goes to the keychain, and leaves once the keychain has removed it. An account found
-// in the keychain is added too. The list belongs to one documents folder, so another profile's
+// in the keychain is added too; forgetting empties the list and leaves the keychain as it is. The list belongs to one documents folder, so another profile's
 // accounts (a demo's, a test's) are never among them.
 class KeychainCredentialStore final : public CredentialStore {
 public:
@@ -37,6 +37,7 @@ public:
     void find(const std::string& account, FindAnswer answer) override;
     void remove(const std::string& account) override;
     std::vector<std::string> accounts() const override;
+    void forgetAccounts() override;
     bool isAvailable() const override { return m_available; }
 
 private:
@@ -48,6 +49,7 @@ private:
     // then).
     std::set<std::string>& filedAccounts() const;
     void setFiled(const std::string& account, bool filed);
+    void writeFiledAccounts();
 
     bool m_available = true;
     std::map<std::string, std::string> m_memory;

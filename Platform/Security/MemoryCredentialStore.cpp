@@ -6,6 +6,7 @@ void MemoryCredentialStore::store(
     const std::string& account, const std::string& secret, StoreAnswer answer)
 {
     m_secrets[account] = secret;
+    m_unlisted.erase(account);
     if (answer)
         answer(true);
 }
@@ -24,9 +25,17 @@ void MemoryCredentialStore::remove(const std::string& account)
 std::vector<std::string> MemoryCredentialStore::accounts() const
 {
     std::vector<std::string> names;
-    for (const auto& [account, secret] : m_secrets)
-        names.push_back(account);
+    for (const auto& [account, secret] : m_secrets) {
+        if (!m_unlisted.contains(account))
+            names.push_back(account);
+    }
     return names;
+}
+
+void MemoryCredentialStore::forgetAccounts()
+{
+    for (const auto& [account, secret] : m_secrets)
+        m_unlisted.insert(account);
 }
 
 } // namespace Security

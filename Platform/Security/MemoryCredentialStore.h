@@ -3,6 +3,7 @@
 #include "Security/CredentialStore.h"
 
 #include <map>
+#include <set>
 
 namespace Security {
 
@@ -14,6 +15,7 @@ public:
     void find(const std::string& account, FindAnswer answer) override;
     void remove(const std::string& account) override;
     std::vector<std::string> accounts() const override;
+    void forgetAccounts() override;
     bool isAvailable() const override { return true; }
 
     // The accounts held, in order (tests look at what was filed).
@@ -21,6 +23,7 @@ public:
 
 private:
     std::map<std::string, std::string> m_secrets;
+    std::set<std::string> m_unlisted;
 };
 
 } // namespace Security

@@ -22,6 +22,7 @@ public:
     void find(const std::string& account, FindAnswer answer) override;
     void remove(const std::string& account) override;
     std::vector<std::string> accounts() const override { return m_memory.accounts(); }
+    void forgetAccounts() override { m_memory.forgetAccounts(); }
     bool isAvailable() const override { return true; }
 
     const std::map<std::string, std::string>& secrets() const { return m_memory.secrets(); }
