@@ -2,14 +2,19 @@
 #include "support/SlowCredentialStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -86,5 +91,113 @@ TEST_F(DesktopTest, UserInputWaitsUntilTheStoreHasAnswered)
         << "the click is handled after the wait";
     EXPECT_EQ(window.clicksWhileWaiting, 0);
 }
+
+// A user's profile of the application: its own data and runtime folders, so its instance is found
+// by its own socket.
+class Profile final {
+public:
+    Profile()
+    {
+        QDir(m_folder.path()).mkpath(QStringLiteral("data"));
+        QDir(m_folder.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(path("runtime"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    // Starts the application on this profile with `arguments`, as a desktop launcher would.
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(SWARMLYTE_APPLICATION), arguments);
+        return process;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// A running application and its window; it is ended with the test.
+class RunningApplication final {
+public:
+    explicit RunningApplication(const Profile& profile)
+        : m_process(profile.start())
+    {
+        if (m_process->waitForStarted())
+            m_window = XDesktop::windowOfProcess(m_process->processId());
+    }
+    ~RunningApplication()
+    {
+        m_process->terminate();
+        if (!m_process->waitForFinished(10000))
+            m_process->kill();
+    }
+
+    const std::optional<unsigned long>& window() const { return m_window; }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    std::optional<unsigned long> m_window;
+};
+
+struct ForwardCase {
+    const char* what;
+    bool minimised; // otherwise behind another window
+    bool withFile;
+};
+
+class ComeForwardTest : public DesktopTest, public ::testing::WithParamInterface<ForwardCase> { };
+
+// A later start, with a file or without, hands over and ends: the running window is restored,
+// raised above the others and activated, where the file's add screen waits.
+TEST_P(ComeForwardTest, TheRunningWindowComesForward)
+{
+    const Profile profile;
+    const RunningApplication running(profile);
+    ASSERT_TRUE(running.window());
+    const unsigned long window = *running.window();
+
+    const Profile otherProfile;
+    std::unique_ptr<RunningApplication> other;
+    if (GetParam().minimised) {
+        XDesktop::minimise(window);
+        ASSERT_TRUE(eventually([&] { return XDesktop::windowState(window) == "Iconic"; }));
+    } else {
+        // Both windows open centred on the screen: the later one covers the first.
+        other = std::make_unique<RunningApplication>(otherProfile);
+        ASSERT_TRUE(other->window());
+        ASSERT_TRUE(eventually([&] { return XDesktop::activeWindow() == *other->window(); }));
+        ASSERT_EQ(XDesktop::stackingOrder().back(), *other->window());
+    }
+
+    QStringList arguments;
+    if (GetParam().withFile) {
+        QFile file(profile.path("handed over.torrent"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("d4:infod4:name1:xee");
+        arguments << file.fileName();
+    }
+    const auto later = profile.start(arguments);
+    ASSERT_TRUE(later->waitForFinished(20000));
+    EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later->exitCode(), 0) << "the later start hands over and ends";
+
+    EXPECT_TRUE(eventually([&] { return XDesktop::windowState(window) == "Normal"; }));
+    EXPECT_TRUE(eventually([&] { return XDesktop::stackingOrder().back() == window; }));
+    EXPECT_TRUE(eventually([&] { return XDesktop::activeWindow() == window; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ComeForwardTest,
+    ::testing::Values(ForwardCase { "MinimisedGivenAFile", true, true },
+        ForwardCase { "MinimisedGivenNothing", true, false },
+        ForwardCase { "BehindAnotherGivenAFile", false, true },
+        ForwardCase { "BehindAnotherGivenNothing", false, false }),
+    [](const ::testing::TestParamInfo<ForwardCase>& info) { return info.param.what; });
 
 } // namespace
