@@ -186,6 +186,9 @@ void ServerListViewController::editServerButtonPressed(Control&, const Event& ev
 
 void ServerListViewController::presentForm(std::shared_ptr<AddServerViewController> form)
 {
+    // An edit form that waited for the store does not open over a screen that came meanwhile.
+    if (topModalScreen())
+        return;
     form->setDelegate(this);
     presentModalViewController(std::move(form), true);
 }

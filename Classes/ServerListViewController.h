@@ -55,6 +55,7 @@ public:
     const std::shared_ptr<Views::ProgressOverlay>& hud() const { return m_hud; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
     std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView,
@@ -85,6 +86,8 @@ private:
     // Once per run, when the store has failed while a record holds a password.
     void warnIfPasswordsCannotBeKept();
     void presentForm(std::shared_ptr<AddServerViewController> form);
+    // The modal screen on top of all others in the window, if any.
+    UIKit::ViewController* topModalScreen();
     // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it;
     // `fault` says what is wrong with it, in the log.
     void keepUnreadableArchive(const std::string& path, const std::string& bytes, const std::string& fault);
@@ -100,4 +103,6 @@ private:
     bool m_saving = false;
     bool m_saveRequested = false;
     bool m_toldPasswordsNotKept = false;
+    // A file handed over while another modal screen was up, to be shown when this screen is.
+    bool m_fileWaiting = false;
 };
