@@ -2,9 +2,11 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
+#include "UIKit/ActionSheet.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/ApplicationDelegate.h"
 #include "UIKit/InterfaceFile.h"
+#include "UIKit/MenuController.h"
 #include "UIKit/Window.h"
 
 #include <QDesktopServices>
@@ -124,6 +126,9 @@ void Application::keepTopLevelObjects(std::vector<InterfaceObject> objects)
 void Application::reset()
 {
     AlertView::removeAll();
+    ActionSheet::removeAll();
+    MenuController::sharedMenuController().setMenuVisible(false, false);
+    MenuController::sharedMenuController().setMenuItems({});
     m_delegate.reset();
     m_keyWindow.reset();
     m_topLevelObjects.clear();

@@ -55,7 +55,8 @@ public:
     InterfaceObject asInterfaceObject();
     // The objects of the main interface file, kept for the life of the process.
     void keepTopLevelObjects(std::vector<InterfaceObject> objects);
-    // Forgets delegate, window, alerts and state: at the end, and so that a test starts afresh.
+    // Forgets delegate, window, alerts, sheets, the edit menu and state: at the end, and so that a
+    // test starts afresh.
     void reset();
 
 private:

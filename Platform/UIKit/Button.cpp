@@ -3,6 +3,7 @@
 #include "UIKit/GraphicsContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace UIKit {
 
@@ -74,7 +75,21 @@ void Button::updateTitle()
     m_titleLabel->setTextColor(forState(m_titleColors, state()));
 }
 
-void Button::layoutSubviews() { m_titleLabel->setFrame(bounds().insetBy(4, 0).offsetBy(-bounds().x(), -bounds().y())); }
+void Button::layoutSubviews()
+{
+    Rect title = bounds().insetBy(4, 0).offsetBy(-bounds().x(), -bounds().y());
+    if (contentVerticalAlignment() == ControlContentVerticalAlignment::Top)
+        title.size.height = std::min(title.height(), std::ceil(m_titleLabel->font().lineHeight()));
+    m_titleLabel->setFrame(title);
+}
+
+Rect Button::imageRect(const Image& image) const
+{
+    const Rect area = bounds();
+    const Size size = image.size();
+    const double y = contentVerticalAlignment() == ControlContentVerticalAlignment::Top ? area.y() : area.midY() - size.height / 2;
+    return Rect(area.midX() - size.width / 2, y, size.width, size.height);
+}
 
 void Button::drawRect(GraphicsContext& context, const Rect&)
 {
@@ -93,9 +108,9 @@ void Button::drawRect(GraphicsContext& context, const Rect&)
     }
     if (const auto background = forState(m_backgroundImages, current))
         context.drawImage(*background, area);
-    if (const auto image = forState(m_images, current)) {
-        const Size size = image->size();
-        const Rect imageRect(area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height);
+    const auto image = forState(m_images, current);
+    if (image) {
+        const Rect imageRect = this->imageRect(*image);
         context.drawImage(*image, imageRect);
         const bool ownHighlightImage = m_images.contains(ControlState::Highlighted);
         if (isHighlighted() && m_adjustsImage && !ownHighlightImage) {
@@ -106,9 +121,11 @@ void Button::drawRect(GraphicsContext& context, const Rect&)
         }
     }
     if (isHighlighted() && m_showsTouch) {
+        // The glow lies over the content, wherever it is aligned.
+        const Rect content = image ? imageRect(*image) : m_titleLabel->frame();
         const double radius = std::min(area.width(), area.height()) / 2 + 6;
         context.drawRadialGradient({ Color::colorWithWhite(1, 0.85), Color::colorWithWhite(1, 0) }, { 0, 1 },
-            Point { area.midX(), area.midY() }, radius);
+            Point { content.midX(), content.midY() }, radius);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     void setTitleColor(const Color& color, ControlState state);
     // The label that draws the title: set its font here.
     Label* titleLabel() const { return m_titleLabel.get(); }
-    // A white glow under the touch while highlighted.
+    // A white glow over the content while highlighted.
     void setShowsTouchWhenHighlighted(bool shows);
     // Images are drawn darker while highlighted (on by default).
     void setAdjustsImageWhenHighlighted(bool adjusts);
@@ -39,6 +39,8 @@ public:
 
 private:
     template <class T> static T forState(const std::map<ControlState, T>& values, ControlState state);
+    // Centred across the width, placed in the height by the content alignment.
+    Rect imageRect(const Image& image) const;
     void updateTitle();
 
     ButtonType m_type;

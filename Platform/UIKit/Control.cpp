@@ -53,6 +53,13 @@ void Control::setSelected(bool selected)
     setNeedsDisplay();
 }
 
+void Control::setContentVerticalAlignment(ControlContentVerticalAlignment alignment)
+{
+    m_contentVerticalAlignment = alignment;
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
 ControlState Control::state() const
 {
     if (!m_enabled)

@@ -17,6 +17,8 @@ constexpr ControlEvent operator|(ControlEvent a, ControlEvent b) { return Contro
 constexpr bool operator&(ControlEvent a, ControlEvent b) { return (unsigned(a) & unsigned(b)) != 0; }
 
 enum class ControlState { Normal, Highlighted, Disabled, Selected };
+// Where a control's content (a button's image and title) sits in its height.
+enum class ControlContentVerticalAlignment { Center, Top };
 
 // A view that reports touches as actions to its targets. Highlighted while a touch that began on
 // it is inside.
@@ -40,6 +42,8 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     ControlState state() const;
+    ControlContentVerticalAlignment contentVerticalAlignment() const { return m_contentVerticalAlignment; }
+    virtual void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
 
 protected:
     bool touchesBegan(const Event& event) override;
@@ -58,6 +62,7 @@ private:
     bool m_enabled = true;
     bool m_highlighted = false;
     bool m_selected = false;
+    ControlContentVerticalAlignment m_contentVerticalAlignment = ControlContentVerticalAlignment::Center;
 };
 
 } // namespace UIKit

@@ -8,6 +8,7 @@
 #include "UIKit/Label.h"
 #include "UIKit/NavigationBar.h"
 #include "UIKit/NavigationController.h"
+#include "UIKit/SegmentedControl.h"
 #include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
 #include "UIKit/TableViewController.h"
@@ -81,6 +82,16 @@ std::optional<TableViewCellSeparatorStyle> separatorStyleValue(const Value& valu
         return TableViewCellSeparatorStyle::None;
     if (name == "singleLine")
         return TableViewCellSeparatorStyle::SingleLine;
+    return std::nullopt;
+}
+
+std::optional<SegmentedControlStyle> segmentedControlStyleValue(const Value& value)
+{
+    const std::string name = value.text();
+    if (name == "plain")
+        return SegmentedControlStyle::Plain;
+    if (name == "bar")
+        return SegmentedControlStyle::Bar;
     return std::nullopt;
 }
 
@@ -187,6 +198,27 @@ void registerViews(InterfaceRegistry& registry)
         parsed<TableView, TableViewCellSeparatorStyle>(separatorStyleValue,
             [](TableView& table, const TableViewCellSeparatorStyle& style) { table.setSeparatorStyle(style); }));
 
+    registry.registerClass<SegmentedControl>("SegmentedControl", "View");
+    // The segments' titles, in order.
+    registry.addProperty<SegmentedControl>("SegmentedControl", "segments", [](SegmentedControl& control, const Value& value) {
+        if (!value.isList())
+            return false;
+        control.removeAllSegments();
+        for (const Value& title : value.elements()) {
+            if (!title.isText())
+                return false;
+            control.insertSegmentWithTitle(title.text(), control.numberOfSegments(), false);
+        }
+        return true;
+    });
+    registry.addProperty<SegmentedControl>("SegmentedControl", "selectedSegmentIndex",
+        number<SegmentedControl>([](SegmentedControl& control, const double& index) { control.setSelectedSegmentIndex(int(index)); }));
+    registry.addProperty<SegmentedControl>("SegmentedControl", "segmentedControlStyle",
+        parsed<SegmentedControl, SegmentedControlStyle>(segmentedControlStyleValue,
+            [](SegmentedControl& control, const SegmentedControlStyle& style) { control.setSegmentedControlStyle(style); }));
+    registry.addProperty<SegmentedControl>("SegmentedControl", "tintColor",
+        parsed<SegmentedControl, Color>(colorValue, [](SegmentedControl& control, const Color& color) { control.setTintColor(color); }));
+
     registry.registerClass<ImageView>("ImageView", "View");
     registry.addProperty<ImageView>("ImageView", "image",
         image<ImageView>([](ImageView& view, const std::shared_ptr<const Image>& picture) { view.setImage(picture); }));
@@ -254,6 +286,8 @@ void registerPlatformInterfaceClasses(InterfaceRegistry& registry)
 {
     registerViews(registry);
     registerControllers(registry);
+    registerNavigationBarInterfaceClasses(registry);
+    registerPickerViewInterfaceClass(registry);
 }
 
 } // namespace UIKit

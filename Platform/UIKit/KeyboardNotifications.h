@@ -6,7 +6,8 @@
 
 namespace UIKit {
 
-// On the desktop there is no on-screen keyboard, so these notifications are never posted.
+// On the desktop there is no on-screen keyboard, so nothing posts these notifications: a screen
+// that observes them never hears them, and no keyboard ever covers what it shows.
 inline constexpr const char* KeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 inline constexpr const char* KeyboardWillHideNotification = "UIKeyboardWillHideNotification";
 // Keys of the notification's object (a dictionary) under which the keyboard's frames lie, each a

@@ -91,11 +91,7 @@ Font Label::fontForDrawing() const
 {
     if (!m_adjustsFontSize || m_lines != 1)
         return m_font;
-    Font font = m_font;
-    const double width = bounds().width();
-    while (font.pointSize() > std::max(1.0, m_minimumFontSize) && font.widthOfText(m_text) > width)
-        font = font.fontWithSize(std::max(std::max(1.0, m_minimumFontSize), font.pointSize() - 1));
-    return font;
+    return m_font.fontFittingText(m_text, bounds().width(), m_minimumFontSize);
 }
 
 Size Label::sizeThatFits(Size) const

@@ -406,8 +406,9 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
             leaving.push_back(cell);
             continue;
         }
+        const IndexPath& kept = indexPath; // clang before 16 cannot capture a structured binding
         const auto before = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
-            return path.section() == indexPath.section() && path.row() < indexPath.row();
+            return path.section() == kept.section() && path.row() < kept.row();
         });
         moved[IndexPath::indexPathForRow(indexPath.row() - int(before), indexPath.section())] = cell;
     }

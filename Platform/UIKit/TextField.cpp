@@ -47,6 +47,8 @@ TextField::TextField(const Rect& frame)
     QObject::connect(m_lineEdit, &QLineEdit::textEdited, m_lineEdit, [this](const QString& text) { userEdited(text.toStdString()); });
     QObject::connect(m_lineEdit, &QLineEdit::returnPressed, m_lineEdit, [this] { userPressedReturn(); });
     applyLook();
+    Control::setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
+    applyAlignment();
 }
 
 TextField::~TextField()
@@ -79,7 +81,23 @@ void TextField::setTextColor(const Color& color)
     applyLook();
 }
 
-void TextField::setTextAlignment(TextAlignment alignment) { m_lineEdit->setAlignment(TextEditing::alignmentFor(alignment)); }
+void TextField::setTextAlignment(TextAlignment alignment)
+{
+    m_textAlignment = alignment;
+    applyAlignment();
+}
+
+void TextField::setContentVerticalAlignment(ControlContentVerticalAlignment alignment)
+{
+    Control::setContentVerticalAlignment(alignment);
+    applyAlignment();
+}
+
+void TextField::applyAlignment()
+{
+    const Qt::Alignment vertical = contentVerticalAlignment() == ControlContentVerticalAlignment::Top ? Qt::AlignTop : Qt::AlignVCenter;
+    m_lineEdit->setAlignment((TextEditing::alignmentFor(m_textAlignment) & Qt::AlignHorizontal_Mask) | vertical);
+}
 
 bool TextField::isSecureTextEntry() const { return m_lineEdit->echoMode() == QLineEdit::Password; }
 

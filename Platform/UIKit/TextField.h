@@ -17,7 +17,12 @@ class TextFieldDelegate;
 // TextField* whose text changed.
 inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
 
-// One line of editable text, without a border.
+// One line of editable text, without a border. The delegate is asked about every edit the user
+// makes: typing, deleting, pasting, cutting, and typing or pasting over a selection; the range it
+// is given is the smallest one that covers the change. The desktop types with its physical
+// keyboard, so a field of any keyboard type takes every character: the keyboard type only tells
+// the input method what is expected, and the delegate's rules judge what is typed. The keyboard
+// appearance is kept for reading and changes nothing, since no on-screen keyboard is drawn.
 class TextField : public Control {
 public:
     TextField();
@@ -34,7 +39,10 @@ public:
     void setFont(const Font& font);
     const Color& textColor() const { return m_textColor; }
     void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return m_textAlignment; }
     void setTextAlignment(TextAlignment alignment);
+    // The text line's place in the field's height: at the top unless set, as on the platform.
+    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment) override;
     bool isSecureTextEntry() const;
     void setSecureTextEntry(bool secure);
     const TextInputTraits& inputTraits() const { return m_traits; }
@@ -61,11 +69,13 @@ protected:
 
 private:
     void applyLook();
+    void applyAlignment();
 
     QLineEdit* m_lineEdit;
     std::string m_acceptedText;
     Font m_font = Font::systemFontOfSize(12);
     Color m_textColor = Color::blackColor();
+    TextAlignment m_textAlignment = TextAlignment::Left;
     TextInputTraits m_traits;
     TextFieldDelegate* m_delegate = nullptr;
 };

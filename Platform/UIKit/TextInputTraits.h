@@ -2,8 +2,8 @@
 
 namespace UIKit {
 
-// What an on-screen keyboard would offer. The desktop has none: the kinds are kept, and the
-// keyboard kind only tells the input method what is typed.
+// What an on-screen keyboard would offer. The desktop has none: the kinds are kept, the
+// keyboard kind only tells the input method what is typed, and the appearance changes nothing.
 enum class KeyboardType { Default, NumbersAndPunctuation, Url, NumberPad, EmailAddress };
 enum class KeyboardAppearance { Default, Alert };
 enum class ReturnKeyType { Default, Go, Next, Done, Search };

@@ -9,6 +9,7 @@
 #include "UIKit/TabBarController.h"
 #include "UIKit/View.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace UIKit {
@@ -295,6 +296,34 @@ ViewController* ViewController::firstResponder()
 bool ViewController::canPerformAction(std::string_view, const Object*) const
 {
     return false;
+}
+
+void ViewController::performAction(std::string_view action, Object*)
+{
+    Foundation::SystemLog::write("A screen was sent the action " + std::string(action) + " that it does not perform");
+}
+
+ViewController* ViewController::targetForAction(std::string_view action, const Object* sender)
+{
+    std::vector<ViewController*> chain;
+    const auto add = [&chain](ViewController* screen) {
+        if (screen && std::find(chain.begin(), chain.end(), screen) == chain.end())
+            chain.push_back(screen);
+    };
+    const View* view = View::currentFirstResponder();
+    if (ViewController* screen = firstResponder()) {
+        add(screen);
+        view = screen->m_view ? screen->m_view->superview() : nullptr;
+    }
+    for (; view; view = view->superview())
+        add(controllerOfView(view));
+    // A screen whose view is off the window still answers through its containers.
+    for (ViewController* parent = chain.empty() ? nullptr : chain.back()->parentViewController(); parent;
+         parent = parent->parentViewController())
+        add(parent);
+    const auto target = std::find_if(chain.begin(), chain.end(),
+        [action, sender](const ViewController* screen) { return screen->canPerformAction(action, sender); });
+    return target == chain.end() ? nullptr : *target;
 }
 
 ViewController* ViewController::controllerOfView(const View* view)

@@ -84,7 +84,15 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const;
     static ViewController* firstResponder();
+    // `action` is the selector text of an action ("instantActionResume:").
     virtual bool canPerformAction(std::string_view action, const Object* sender) const;
+    // Carries out an action that canPerformAction offered; the base performs none and says so
+    // in the system log.
+    virtual void performAction(std::string_view action, Object* sender);
+    // The first screen of the responder chain that can perform `action`: the first responder
+    // (this screen, or the screen of the nearest view holding the focused view), then the
+    // screens holding it; none when no screen can.
+    static ViewController* targetForAction(std::string_view action, const Object* sender);
 
     // The screen whose view this is.
     static ViewController* controllerOfView(const View* view);

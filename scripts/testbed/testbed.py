@@ -77,11 +77,11 @@ def owns_listener(pid, port):
     return False
 
 
-def spawn(command, log_path, env=None):
+def spawn(command, log_path, env=None, cwd=None):
     """Starts a server that receives SIGTERM if this script is killed outright."""
     log = open(log_path, "ab")
     return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=env,
-                            preexec_fn=die_with_parent)
+                            cwd=cwd, preexec_fn=die_with_parent)
 
 
 def stop(process):

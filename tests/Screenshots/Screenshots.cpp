@@ -2,6 +2,7 @@
 // DIR/<name>.png: swarmlyte_screenshots DIR.
 #include "AddFileScreenshots.h"
 #include "Alerter.h"
+#include "FilterSortScreenshots.h"
 #include "InterfaceClasses.h"
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     const auto saveAlert = [&](const std::string& title, const std::string& message, const std::string& name) {
         Alerter::popNote(title, message);
         settle();

@@ -1,9 +1,11 @@
 #include "Foundation/NotificationCenter.h"
+#include "UIKit/Pasteboard.h"
 #include "UIKit/TextField.h"
 #include "UIKit/TextFieldDelegate.h"
 #include "UIKit/TextView.h"
 #include "UIKit/TextViewDelegate.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -89,6 +91,83 @@ TEST_F(TextFieldTest, TheDelegateSeesTheRangeAndMayRefuseTheEdit)
     EXPECT_EQ(delegate.asked.back().second, "");
     EXPECT_EQ(field->text(), "1a2");
     field->setDelegate(nullptr);
+}
+
+TEST_F(TextFieldTest, TheRuleHoldsForTypingOverASelectionPastingAndCutting)
+{
+    FourCharacters delegate;
+    field->setDelegate(&delegate);
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setText("1234");
+    lineEdit->setSelection(1, 1);
+    QTest::keyClicks(lineEdit, "9");
+    EXPECT_EQ(field->text(), "1934") << "typing over a selected character keeps four";
+    EXPECT_EQ(delegate.asked.back(), (std::pair { Range { 1, 1 }, std::string("9") }));
+    lineEdit->setSelection(0, 2);
+    QTest::keyClicks(lineEdit, "x");
+    EXPECT_EQ(field->text(), "x34") << "a number pad field takes any key the desktop's keyboard types";
+
+    Pasteboard::generalPasteboard().setString("567");
+    lineEdit->setCursorPosition(3);
+    QTest::keyClick(lineEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "x34") << "a paste that would pass four characters is refused whole";
+    EXPECT_EQ(delegate.asked.back(), (std::pair { Range { 3, 0 }, std::string("567") }));
+    EXPECT_EQ(lineEdit->text(), "x34") << "the refused paste is not shown either";
+    lineEdit->selectAll();
+    QTest::keyClick(lineEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "567") << "pasting over the whole text";
+    lineEdit->setSelection(0, 2);
+    QTest::keyClick(lineEdit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "7");
+    EXPECT_EQ(texts, (std::vector<std::string> { "1934", "x34", "567", "7" })) << "each accepted edit is posted";
+    field->setDelegate(nullptr);
+}
+
+TEST_F(TextFieldTest, ContentSitsAtTheTopUnlessCentredAndTheKeyboardLookIsKept)
+{
+    EXPECT_EQ(field->contentVerticalAlignment(), ControlContentVerticalAlignment::Top);
+    EXPECT_EQ(lineEdit->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    field->setTextAlignment(TextAlignment::Right);
+    field->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
+    EXPECT_EQ(lineEdit->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    field->setTextAlignment(TextAlignment::Left);
+    EXPECT_EQ(lineEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter) << "the vertical place stays";
+    field->setKeyboardAppearance(KeyboardAppearance::Alert);
+    field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    EXPECT_EQ(field->inputTraits().keyboardAppearance, KeyboardAppearance::Alert);
+    EXPECT_EQ(field->inputTraits().keyboardType, KeyboardType::NumbersAndPunctuation);
+}
+
+TEST_F(TextFieldTest, ACentredLineSitsInTheMiddleOfATallField)
+{
+    const auto tall = std::make_shared<TextField>(Rect(0, 40, 40, 27));
+    tall->setFont(Font::fontWithName("Helvetica", 14));
+    tall->setTextColor(Color::whiteColor());
+    tall->setText("1000");
+    root->setBackgroundColor(Color::blackColor());
+    root->addSubview(tall);
+    // The first and last rows holding ink.
+    const auto inkRows = [&] {
+        EXPECT_TRUE(tall->renderToImage("/tmp/uikit-text-field.png"));
+        const QImage image("/tmp/uikit-text-field.png");
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).lightness() > 128) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return std::pair { first, last };
+    };
+    const auto top = inkRows();
+    tall->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
+    const auto centred = inkRows();
+    EXPECT_LT(top.first, 6);
+    EXPECT_GT(centred.first, top.first + 2);
+    EXPECT_NEAR(centred.first, 27 - 1 - centred.second, 2) << "as far from the top as from the bottom";
 }
 
 TEST_F(TextFieldTest, RangesCountBytesOfTheUtf8Text)
