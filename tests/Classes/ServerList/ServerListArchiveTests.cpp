@@ -349,9 +349,7 @@ TEST_F(ServerListArchiveTest, LegacyPasswordsStayInTheFileUntilAStoreTakesThem)
 {
     QDir().mkpath(folderPath("data/Swarmlyte"));
     runLegacyArchiveWriter(archivePath());
-    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/swarmlyte-no-bus");
-    useStore(std::make_unique<Security::KeychainCredentialStore>());
+    useKeychainWithoutABus();
     openScreen();
     Security::CredentialStore::current().waitForPendingJobs();
     ASSERT_FALSE(Security::CredentialStore::current().isAvailable());
@@ -359,10 +357,6 @@ TEST_F(ServerListArchiveTest, LegacyPasswordsStayInTheFileUntilAStoreTakesThem)
     EXPECT_TRUE(UIKit::AlertView::visibleAlerts().empty());
     EXPECT_TRUE(contents("tssdataarchive.plist").contains("hunter2-legacy"));
     EXPECT_TRUE(contents("tssdataarchive.plist").contains("tls-legacy-secret"));
-    if (previousBus.isNull())
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    else
-        qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
 
     auto memory = std::make_unique<Security::MemoryCredentialStore>();
     Security::MemoryCredentialStore& store = *memory;

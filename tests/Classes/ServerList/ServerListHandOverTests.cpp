@@ -194,9 +194,7 @@ TEST_F(ServerListHandOverTest, AFileSentBeforeTheStoreAnsweredWaitsForThePasswor
     m_screen->serverSettingsList()[1]->setUser("admin");
     m_screen->serverSettingsList()[1]->setPwd("daemon-pw");
     m_screen->saveSettings();
-    auto slow = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
-    SlowCredentialStore& store = *slow;
-    useStore(std::move(slow));
+    SlowCredentialStore& store = useHeldStore();
     openScreen();
     ASSERT_TRUE(m_screen->serverSettingsList()[1]->passwordsPending());
 
@@ -307,9 +305,7 @@ TEST_F(ServerListHandOverTest, AnEditFormThatWaitedForTheStoreDoesNotOpenOverThe
 {
     openWithServers();
     m_screen->saveSettings();
-    auto slow = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
-    SlowCredentialStore& store = *slow;
-    useStore(std::move(slow));
+    SlowCredentialStore& store = useHeldStore();
     openScreen();
     m_screen->toggleEdit();
     tapEditButton(0);

@@ -125,10 +125,7 @@ TEST_F(ServerListStoreTest, ASaveBeforeTheStoreAnsweredKeepsThePasswords)
     openScreen();
     addThroughForm(*makeRecord("Home", "h", "1", "home-pw", "home-tls"));
     postWillTerminate();
-    auto slow = std::make_unique<SlowCredentialStore>(
-        SlowCredentialStore::untilReleased, m_store->secrets());
-    SlowCredentialStore& store = *slow;
-    useStore(std::move(slow));
+    SlowCredentialStore& store = useHeldStore();
 
     openScreen();
     ASSERT_EQ(m_screen->serverSettingsList().size(), 1u);
@@ -148,10 +145,7 @@ TEST_F(ServerListStoreTest, TheEditFormOpensWhenTheStoreHasAnswered)
     openScreen();
     addThroughForm(*makeRecord("Home", "h", "1", "home-pw"));
     postWillTerminate();
-    auto slow = std::make_unique<SlowCredentialStore>(
-        SlowCredentialStore::untilReleased, m_store->secrets());
-    SlowCredentialStore& store = *slow;
-    useStore(std::move(slow));
+    SlowCredentialStore& store = useHeldStore();
 
     openScreen();
     m_screen->toggleEdit();
@@ -168,9 +162,7 @@ TEST_F(ServerListStoreTest, TheEditFormOpensWhenTheStoreHasAnswered)
 // told once, in plain words; the keychain's own reason stays in the log.
 TEST_F(ServerListStoreTest, WithoutAKeychainTheUserIsToldOnceThatPasswordsAreNotKept)
 {
-    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/swarmlyte-no-bus");
-    useStore(std::make_unique<Security::KeychainCredentialStore>());
+    useKeychainWithoutABus();
     openScreen();
     addThroughForm(*makeRecord("No password", "n", "1"));
     postWillTerminate();
@@ -188,10 +180,6 @@ TEST_F(ServerListStoreTest, WithoutAKeychainTheUserIsToldOnceThatPasswordsAreNot
     addThroughForm(*makeRecord("Another", "x", "3", "other-pw"));
     postWillTerminate();
     EXPECT_TRUE(UIKit::AlertView::visibleAlerts().empty()) << "once per run";
-    if (previousBus.isNull())
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    else
-        qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
 }
 
 } // namespace

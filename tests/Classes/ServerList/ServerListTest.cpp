@@ -4,6 +4,7 @@
 #include "AddServerViewController.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Security/KeychainCredentialStore.h"
 #include "UIKit/Application.h"
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Button.h"
@@ -22,6 +23,7 @@ void ServerListTest::SetUp()
 {
     ASSERT_TRUE(m_folder.isValid());
     m_previousDataHome = qgetenv("XDG_DATA_HOME");
+    m_previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("XDG_DATA_HOME", m_folder.filePath("data").toLocal8Bit());
     auto store = std::make_unique<Security::MemoryCredentialStore>();
     m_store = store.get();
@@ -42,10 +44,13 @@ void ServerListTest::TearDown()
     UIKit::Application::sharedApplication().reset();
     m_appDelegate.reset();
     Security::CredentialStore::setCurrent(std::move(m_previousStore));
-    if (m_previousDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_previousDataHome);
+    for (const auto& [name, previous] : { std::pair { "XDG_DATA_HOME", m_previousDataHome },
+             std::pair { "DBUS_SESSION_BUS_ADDRESS", m_previousBus } }) {
+        if (previous.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, previous);
+    }
 }
 
 void ServerListTest::openScreen()
@@ -146,6 +151,20 @@ void ServerListTest::useStore(std::unique_ptr<Security::CredentialStore> store)
 {
     Security::CredentialStore::setCurrent(std::move(store));
     m_store = nullptr;
+}
+
+SlowCredentialStore& ServerListTest::useHeldStore()
+{
+    auto held = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
+    SlowCredentialStore& store = *held;
+    useStore(std::move(held));
+    return store;
+}
+
+void ServerListTest::useKeychainWithoutABus()
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/swarmlyte-no-bus");
+    useStore(std::make_unique<Security::KeychainCredentialStore>());
 }
 
 void ServerListTest::spin(int milliseconds)

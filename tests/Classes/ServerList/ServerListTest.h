@@ -6,6 +6,7 @@
 #include "TransmissionServerSettings.h"
 
 #include "Security/MemoryCredentialStore.h"
+#include "support/SlowCredentialStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ protected:
     void addThreeThenEditFirstAndDeleteSecond(const std::function<void()>& reopen);
     // Passwords go to `store` from now on instead of the memory store.
     void useStore(std::unique_ptr<Security::CredentialStore> store);
+    // From now on: a store holding what the memory store held, which answers only once released,
+    // as a keychain that is slow to answer at start.
+    SlowCredentialStore& useHeldStore();
+    // From now on: the desktop's keychain store, on a session bus that is not there (it fails at
+    // once); the bus comes back with the test's end.
+    void useKeychainWithoutABus();
 
     void spin(int milliseconds);
     bool eventually(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -64,6 +71,7 @@ protected:
 
     QTemporaryDir m_folder;
     QByteArray m_previousDataHome;
+    QByteArray m_previousBus;
     std::unique_ptr<Security::CredentialStore> m_previousStore;
     Security::MemoryCredentialStore* m_store = nullptr;
     std::shared_ptr<SwarmlyteAppDelegate> m_appDelegate;

@@ -10,7 +10,6 @@
 #include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
 #include "UIKit/Window.h"
-#include "support/SlowCredentialStore.h"
 
 #include <QWidget>
 
@@ -32,9 +31,7 @@ TEST_F(ServerListLaunchTest, ServersShowAtOnceAndTheirPasswordsFollowWhenTheStor
     m_navigation.reset();
     m_window.reset();
     UIKit::Application::sharedApplication().reset();
-    auto keychain = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
-    SlowCredentialStore& store = *keychain;
-    const auto memoryStore = Security::CredentialStore::setCurrent(std::move(keychain));
+    SlowCredentialStore& store = useHeldStore();
 
     registerInterfaceClasses();
     UIKit::Application& application = UIKit::Application::sharedApplication();
