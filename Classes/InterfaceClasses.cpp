@@ -6,6 +6,7 @@
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
+#include "SessionSettingsViewController.h"
 #include "SwarmlyteAppDelegate.h"
 
 #include "UIKit/InterfaceRegistry.h"
@@ -22,4 +23,5 @@ void registerInterfaceClasses()
     AddServerViewController::registerInterfaceClass(registry);
     AddFileViewController::registerInterfaceClass(registry);
     FilterSortViewController::registerInterfaceClass(registry);
+    SessionSettingsViewController::registerInterfaceClass(registry);
 }

@@ -7,6 +7,7 @@
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
 #include "ServerListViewController.h"
+#include "SessionSettingsScreenshots.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     const auto saveAlert = [&](const std::string& title, const std::string& message, const std::string& name) {
         Alerter::popNote(title, message);
