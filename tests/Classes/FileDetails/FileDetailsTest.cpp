@@ -1,7 +1,7 @@
 #include "FileDetailsTest.h"
 
 #include "BTServerRequest.h"
-#include "Mouse.h"
+#include "support/Mouse.h"
 #include "TransmissionServerSettings.h"
 #include "TransmissionUnits.h"
 #include "support/Fixtures.h"
