@@ -2,6 +2,7 @@
 
 #include "AddFileViewController.h"
 #include "AddServerViewController.h"
+#include "FileDetailsViewController.h"
 #include "FilterSortViewController.h"
 #include "InfoViewController.h"
 #include "OverlayViewController.h"
@@ -26,6 +27,7 @@ void registerInterfaceClasses()
     AddFileViewController::registerInterfaceClass(registry);
     FilterSortViewController::registerInterfaceClass(registry);
     SessionSettingsViewController::registerInterfaceClass(registry);
+    FileDetailsViewController::registerInterfaceClass(registry);
     ServerViewController::registerInterfaceClass(registry);
     OverlayViewController::registerInterfaceClass(registry);
 }
