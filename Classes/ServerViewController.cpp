@@ -15,6 +15,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SystemLog.h"
 #include "Foundation/Timer.h"
+#include "UIKit/ActionSheet.h"
 #include "UIKit/Color.h"
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceRegistry.h"
@@ -100,6 +101,8 @@ ServerViewController::~ServerViewController()
         m_scrollView->setDelegate(nullptr);
     if (m_searchBar)
         m_searchBar->setDelegate(nullptr);
+    if (const std::shared_ptr<ActionSheet> sheet = m_removeSheet.lock())
+        sheet->setDelegate(nullptr);
 }
 
 void ServerViewController::observeAnswers()

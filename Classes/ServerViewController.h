@@ -1,7 +1,12 @@
 #pragma once
 
 #include "AddFileViewControllerDelegate.h"
+#include "FileDetailsViewControllerDelegate.h"
+#include "FilterSortViewControllerDelegate.h"
+#include "SessionSettingsViewControllerDelegate.h"
+
 #include "Foundation/Value.h"
+#include "UIKit/ActionSheetDelegate.h"
 #include "UIKit/SearchBarDelegate.h"
 #include "UIKit/TableViewDataSource.h"
 #include "UIKit/TableViewDelegate.h"
@@ -11,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Foundation {
@@ -19,10 +25,12 @@ struct Notification;
 }
 
 namespace UIKit {
+class ActionSheet;
 class Event;
 class GestureRecognizer;
 class Image;
 class InterfaceRegistry;
+class MenuController;
 class ScrollView;
 class SearchBar;
 class TableView;
@@ -50,7 +58,11 @@ class ServerViewController final : public UIKit::ViewController,
                                    public UIKit::TableViewDelegate,
                                    public UIKit::SearchBarDelegate,
                                    public Views::ProgressOverlayDelegate,
-                                   public AddFileViewControllerDelegate {
+                                   public UIKit::ActionSheetDelegate,
+                                   public AddFileViewControllerDelegate,
+                                   public FileDetailsViewControllerDelegate,
+                                   public SessionSettingsViewControllerDelegate,
+                                   public FilterSortViewControllerDelegate {
     struct Token {
         explicit Token() = default;
     };
@@ -176,17 +188,42 @@ public:
     void enableAutoRefresh(bool on);
     void refreshLongPress(UIKit::GestureRecognizer& gesture);
 
-    // Actions of this screen that open nothing yet or that are small.
+    // Adding by link and the speed-limit switch.
     void configRightNavButton();
     void addTorrentFromLink();
-    void turtleModeSwitch();
-    void sessionSettings();
-    void filterSwitch();
-    void handleLongPressOnCell(UIKit::GestureRecognizer& gesture);
-    void showFileDetailsForIndexPath(const UIKit::IndexPath& indexPath);
     void addFileDidClickApply(std::shared_ptr<TransmissionServerSettings> serverSettings,
         const std::string& fileLink) override;
     void addFileDidClickCancel() override;
+    void turtleModeSwitch();
+
+    // The long-press menu of a row and its remove sheet. The menu's items act on the torrent
+    // that was pressed, wherever it is listed by then, and on nothing once it has gone.
+    void handleLongPressOnCell(UIKit::GestureRecognizer& gesture);
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canPerformAction(std::string_view action, const UIKit::Object* sender) const override;
+    void performAction(std::string_view action, UIKit::Object* sender) override;
+    void instantActionResume(const UIKit::MenuController& sender);
+    void instantActionPause(const UIKit::MenuController& sender);
+    void instantActionRemove(const UIKit::MenuController& sender);
+    void instantActionReannounce(const UIKit::MenuController& sender);
+    void instantActionDetails(const UIKit::MenuController& sender);
+    void didDismissWithButtonIndex(UIKit::ActionSheet& actionSheet, int buttonIndex) override;
+
+    // The torrent details screen.
+    void showFileDetailsForIndexPath(const UIKit::IndexPath& indexPath);
+    void didClickStatusControlButton(int button, int forId) override;
+    void didClickApply() override;
+
+    // The session settings screen.
+    void sessionSettings();
+    void didClickApply(bool speedLimitMode) override;
+    void didClickCancel() override;
+
+    // The filter and sort sheet.
+    void filterSwitch();
+    void filterDidClickApply(
+        std::shared_ptr<ServerFilter> filter, std::shared_ptr<ServerSort> sort) override;
+    void filterDidClickCancel() override;
 
     // Header strip, search and pull; the strip and the table report their scrolling alike.
     void setupPage();
@@ -220,6 +257,11 @@ private:
     void animateStripIn();
     // The dimming overlay over the rows, made when first needed.
     void showSearchOverlay();
+    // The torrent of that id in the last list answer; none when it has gone.
+    std::shared_ptr<TorrentInfo> torrentWithID(const Foundation::Value& torrentID) const;
+    // The torrent that the long press of the menu's first item was on.
+    std::shared_ptr<TorrentInfo> pressedTorrent(const UIKit::MenuController& menu) const;
+    void showFileDetails(const TorrentInfo& torrent);
 
     std::shared_ptr<BTServerRequest> m_btrequest;
     std::shared_ptr<ServerHeaderView> m_serverHeader;
@@ -239,6 +281,8 @@ private:
     std::atomic<bool> m_gotError = false;
     std::atomic<bool> m_autoRefreshEnabled = false;
     Foundation::Value m_torrentIDremove;
+    // The remove sheet while it is up: it must not call this screen once it has gone.
+    std::weak_ptr<UIKit::ActionSheet> m_removeSheet;
     std::unique_ptr<Foundation::Timer> m_autoRefreshTimer;
     std::shared_ptr<TransmissionUnits> m_transmissionUnits;
     std::shared_ptr<UIKit::SearchBar> m_searchBar;
