@@ -1,7 +1,6 @@
 // What the user does to the torrents and the daemon from the list, on a scripted daemon: the
 // long-press menu, the remove sheet, the details, session settings and filter screens.
-#include "MouseDriver.h"
-#include "ServerViewTest.h"
+#include "ServerViewUserTest.h"
 
 #include "ControlsMenuItem.h"
 #include "FileDetailsViewController.h"
@@ -55,178 +54,23 @@ QByteArray fourTorrents()
             torrentJson(3, "Charlie", 0), torrentJson(4, "Delta", 2) });
 }
 
-MenuController& menu()
-{
-    return MenuController::sharedMenuController();
-}
-
-std::vector<std::string> shownTitles()
-{
-    std::vector<std::string> titles;
-    for (const auto& item : menu().shownItems())
-        titles.push_back(item->title());
-    return titles;
-}
-
 Value idList(int id)
 {
     return Value::list({ Value::integer(id) });
 }
 
-class ServerViewActionsTest : public ServerViewTest {
+class ServerViewActionsTest : public ServerViewUserTest {
 protected:
     void SetUp() override
     {
         ServerViewTest::SetUp();
         m_daemon.setArguments("torrent-get", fourTorrents());
     }
-    void TearDown() override
-    {
-        menu().setMenuVisible(false, false);
-        menu().setMenuItems({});
-        UIKit::ActionSheet::removeAll();
-        ServerViewTest::TearDown();
-    }
     // Opens the list and waits until nothing covers its rows.
     void openList()
     {
         openScreen();
         ASSERT_TRUE(eventually([this] { return overlaysInWindow().empty(); }));
-        m_mouse.emplace(*m_window);
-    }
-    // The middle of a row in sight, in the window's coordinates.
-    UIKit::Point rowCentre(const IndexPath& path)
-    {
-        const UIKit::Rect row
-            = m_table->convertRectToView(m_table->rectForRowAtIndexPath(path), nullptr);
-        return { row.midX(), row.midY() };
-    }
-    // Holds the mouse down at `point` until the long press has begun, then lets go; true when
-    // the menu came up.
-    bool longPressAt(UIKit::Point point, const UIKit::View& recognizerView)
-    {
-        const auto& recognizer = recognizerView.gestureRecognizers().at(0);
-        m_mouse->press(point);
-        const bool began = eventually(
-            [&] { return recognizer->state() == UIKit::GestureRecognizerState::Began; });
-        m_mouse->release(point);
-        EXPECT_TRUE(began) << "the press was no long press";
-        return menu().isMenuVisible();
-    }
-    bool longPressRow(const IndexPath& path)
-    {
-        m_table->scrollToRowAtIndexPath(path, UIKit::TableViewScrollPosition::None, false);
-        m_window->layoutIfNeeded();
-        const auto cell = m_table->cellForRowAtIndexPath(path);
-        if (!cell) {
-            ADD_FAILURE() << "no row " << path.row() << " in section " << path.section();
-            return false;
-        }
-        return longPressAt(rowCentre(path), *cell);
-    }
-    // The menu fades in as it comes up.
-    bool calloutOpaque() const
-    {
-        for (const auto& subview : m_window->subviews()) {
-            if (dynamic_cast<const UIKit::MenuCalloutView*>(subview.get()))
-                return subview->alpha() == 1;
-        }
-        return false;
-    }
-    // Taps the item of the shown menu that has this title.
-    void tapItem(const std::string& title)
-    {
-        const auto titles = shownTitles();
-        const auto found = std::find(titles.begin(), titles.end(), title);
-        ASSERT_NE(found, titles.end()) << title << " is not offered";
-        ASSERT_TRUE(eventually([this] { return calloutOpaque(); }))
-            << "a touch reaches the menu once it shows";
-        const UIKit::Rect frame = menu().frameOfShownItem(std::size_t(found - titles.begin()));
-        m_mouse->click({ frame.midX(), frame.midY() });
-        EXPECT_FALSE(menu().isMenuVisible());
-    }
-    // Long-presses the row and picks Remove; the sheet that comes up.
-    std::shared_ptr<UIKit::ActionSheet> openRemoveSheet(const IndexPath& path)
-    {
-        EXPECT_TRUE(longPressRow(path));
-        tapItem("Remove");
-        const auto sheets = UIKit::ActionSheet::visibleSheets();
-        return sheets.size() == 1 ? sheets[0] : nullptr;
-    }
-    void tapSheetButton(UIKit::ActionSheet& sheet, int index)
-    {
-        // Once it has slid up, its last button stands 18 points above the window's bottom.
-        ASSERT_TRUE(eventually([&] {
-            return sheet.buttonFrame(sheet.numberOfButtons() - 1).maxY()
-                == m_window->bounds().height() - 18;
-        }));
-        const UIKit::Rect frame = sheet.buttonFrame(index);
-        ASSERT_FALSE(frame.isEmpty());
-        m_mouse->click({ frame.midX(), frame.midY() });
-        ASSERT_TRUE(eventually([] { return UIKit::ActionSheet::visibleSheets().empty(); }));
-    }
-    // The row's detail disclosure button, as the user taps it.
-    void tapDisclosure(const IndexPath& path)
-    {
-        const auto cell = m_table->cellForRowAtIndexPath(path);
-        ASSERT_TRUE(cell);
-        for (const auto& subview : cell->subviews()) {
-            if (dynamic_cast<UIKit::Control*>(subview.get())) {
-                const UIKit::Rect frame = subview->convertRectToView(subview->bounds(), nullptr);
-                m_mouse->click({ frame.midX(), frame.midY() });
-                return;
-            }
-        }
-        FAIL() << "the row has no disclosure button";
-    }
-    FileDetailsViewController* pushedDetails()
-    {
-        return dynamic_cast<FileDetailsViewController*>(m_navigation->topViewController().get());
-    }
-    bool listOnTop()
-    {
-        return eventually([this] {
-            return m_navigation->topViewController() == m_screen && m_screen->isVisible();
-        });
-    }
-    template <class Screen> Screen* presented()
-    {
-        if (!eventually([this] {
-                return m_navigation->modalViewController()
-                    && m_navigation->modalViewController()->isVisible();
-            }))
-            return nullptr;
-        return dynamic_cast<Screen*>(m_navigation->modalViewController().get());
-    }
-    bool dismissed()
-    {
-        return eventually(
-            [this] { return !m_navigation->modalViewController() && m_screen->isVisible(); });
-    }
-    const std::vector<std::shared_ptr<UIKit::BarButtonItem>>& toolbarItems()
-    {
-        return m_navigation->toolbar().items();
-    }
-    // The one overlay up shows `label` over the image named `image`.
-    bool imageOverlayShown(const std::string& label, const std::string& image) const
-    {
-        const auto overlays = overlaysInWindow();
-        if (overlays.size() != 1 || overlays[0]->labelText() != label
-            || overlays[0]->mode() != Views::ProgressOverlayMode::CustomView)
-            return false;
-        const auto* shown = findImageView(*overlays[0]);
-        return shown && shown->image()
-            && shown->image()->qImage() == UIKit::Image::named(image)->qImage();
-    }
-    static const UIKit::ImageView* findImageView(const UIKit::View& view)
-    {
-        for (const auto& subview : view.subviews()) {
-            if (const auto* image = dynamic_cast<const UIKit::ImageView*>(subview.get()))
-                return image;
-            if (const auto* deeper = findImageView(*subview))
-                return deeper;
-        }
-        return nullptr;
     }
     // What the daemon was asked to do with torrents: "method ids [delete-local-data]".
     std::vector<Value> actionCalls()
@@ -257,6 +101,14 @@ protected:
         m_daemon.setArguments("torrent-get", torrents);
         postAnswer(kTagTorrentList, torrents);
     }
+    // The list requests (not the details' torrent-get) the daemon has had.
+    int listRequests()
+    {
+        int count = 0;
+        for (const Value& call : m_daemon.calls("torrent-get"))
+            count += call["tag"].intValue() == kTagTorrentList;
+        return count;
+    }
     // From now on expectActions looks only at what comes next.
     void markActions() { m_actionsSeen = actionCalls().size(); }
     // Waits until the daemon has been sent `expected` since the mark and checks that nothing else
@@ -276,7 +128,6 @@ protected:
         markActions();
     }
 
-    std::optional<MouseDriver> m_mouse;
     std::size_t m_actionsSeen = 0;
 };
 
@@ -523,6 +374,7 @@ TEST_F(ServerViewActionsTest, EachStatusCodeOfTheDetailsPopsThemSendsItsRequestA
         // Changed behind the table's back: only a reload shows it.
         m_screen->downloadingList()->at(0)->setName(
             Value("Alpha " + std::to_string(testCase.code)));
+        const int lists = listRequests();
         m_screen->didClickStatusControlButton(testCase.code, kAlpha);
         ASSERT_TRUE(listOnTop()) << "popped";
         m_window->layoutIfNeeded();
@@ -531,6 +383,10 @@ TEST_F(ServerViewActionsTest, EachStatusCodeOfTheDetailsPopsThemSendsItsRequestA
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->torrentName()->text(), "Alpha " + std::to_string(testCase.code));
         expectActions(testCase.sent);
+        if (!testCase.sent.empty()) {
+            EXPECT_TRUE(eventually([&] { return listRequests() > lists; }))
+                << "the delayed refresh";
+        }
     }
 }
 
@@ -554,7 +410,7 @@ TEST_F(ServerViewActionsTest,
     UIKit::View& indicator = *m_screen->serverHeader()->turtleIndicator();
     for (const bool mode : { true, false }) {
         SCOPED_TRACE(mode ? "saved with the alternative limit on" : "saved with it off");
-        toolbarItems()[0]->performAction();
+        tapBarItem(*toolbarItems()[0]);
         auto* settings = presented<SessionSettingsViewController>();
         ASSERT_TRUE(settings);
         EXPECT_EQ(settings->delegate(), m_screen.get());
@@ -570,7 +426,7 @@ TEST_F(ServerViewActionsTest,
             [this] { return overlaysInWindow().empty() && !m_navigation->isToolbarHidden(); }));
     }
 
-    toolbarItems()[0]->performAction();
+    tapBarItem(*toolbarItems()[0]);
     ASSERT_TRUE(presented<SessionSettingsViewController>());
     ASSERT_TRUE(eventually([this] { return overlaysInWindow().empty(); }));
     m_screen->didClickCancel();
@@ -584,10 +440,10 @@ TEST_F(ServerViewActionsTest, TheSpeedLimitIndicatorFollowsTheSwitch)
     openList();
     UIKit::View& indicator = *m_screen->serverHeader()->turtleIndicator();
     ASSERT_TRUE(indicator.isHidden());
-    toolbarItems()[4]->performAction();
+    tapBarItem(*toolbarItems()[4]);
     EXPECT_FALSE(indicator.isHidden());
     ASSERT_TRUE(eventually([this] { return overlaysInWindow().empty(); }));
-    toolbarItems()[4]->performAction();
+    tapBarItem(*toolbarItems()[4]);
     EXPECT_TRUE(indicator.isHidden());
 }
 
@@ -615,7 +471,7 @@ TEST_F(ServerViewActionsTest, TheFilterSheetOffersBothAllFiltersThenTheGroupsTha
         listBecomes(testCase.torrents);
         const auto filter = m_screen->currentFilter();
         const auto sort = m_screen->currentSort();
-        toolbarItems()[2]->performAction();
+        tapBarItem(*toolbarItems()[2]);
         auto* sheet = presented<FilterSortViewController>();
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->delegate(), m_screen.get());
@@ -653,7 +509,7 @@ TEST_F(ServerViewActionsTest, AppliedFiltersBecomeTheListsAndShowTheIndicatorExa
         { kFilterPaused, { "Stopped" } }, { kFilterActive, { "Active" } } };
     for (const auto& testCase : cases) {
         SCOPED_TRACE("filter " + std::to_string(testCase.type));
-        toolbarItems()[2]->performAction();
+        tapBarItem(*toolbarItems()[2]);
         ASSERT_TRUE(presented<FilterSortViewController>());
         auto filter = std::make_shared<ServerFilter>();
         filter->setFilterType(testCase.type);
