@@ -1,13 +1,11 @@
 // The torrent list on a real transmission-daemon holding torrents in several states.
-#include "ServerViewTest.h"
+#include "DaemonListTest.h"
 
 #include "Common.h"
 #include "ServerHeaderView.h"
 #include "TorrentCell.h"
 #include "TorrentInfo.h"
 #include "TransmissionServerSettings.h"
-#include "support/TestDaemon.h"
-#include "support/TorrentMaker.h"
 
 #include "Foundation/Format.h"
 #include "Foundation/JsonReader.h"
@@ -16,23 +14,15 @@
 #include "UIKit/NavigationController.h"
 #include "UIKit/TableView.h"
 
-#include <QJsonObject>
-
 namespace {
 
 using Foundation::Value;
 
-constexpr int kStatusStopped = 0;
-constexpr int kStatusQueued = 3;
-constexpr int kStatusDownloading = 4;
-constexpr int kStatusSeeding = 6;
-
-class ServerViewDaemonTest : public ServerViewTest {
+class ServerViewDaemonTest : public DaemonListTest {
 protected:
     void SetUp() override
     {
-        ServerViewTest::SetUp();
-        ASSERT_TRUE(m_realDaemon.start()) << m_realDaemon.errorString().toStdString();
+        DaemonListTest::SetUp();
         add("seeding.bin", true, false);
         add("downloading.bin", false, false);
         add("queued.bin", false, false);
@@ -46,41 +36,9 @@ protected:
             },
             20000))
             << m_realDaemon.rpc("torrent-get", R"({"fields":["name","status"]})").toStdString();
-        auto record = makeRecord();
-        record->setName("Test daemon");
-        record->setPort(std::to_string(m_realDaemon.port()));
-        record->setUser(m_realDaemon.user().toStdString());
-        record->setPwd(m_realDaemon.password().toStdString());
-        openScreen(record);
+        openList();
     }
 
-    // A torrent of fresh data: seeded from its data, or without data (downloading or paused).
-    void add(const QString& name, bool withData, bool paused)
-    {
-        const TestBed::MadeTorrent made = m_maker.makeTorrent(256 * 1024, name);
-        ASSERT_TRUE(made.isValid()) << made.errorString.toStdString();
-        QString arguments = "{\"metainfo\":\"" + QString::fromLatin1(made.metainfoBase64()) + "\"";
-        if (withData)
-            arguments += ",\"download-dir\":\"" + made.dataFolder + "\"";
-        arguments += paused ? ",\"paused\":true}" : "}";
-        ASSERT_TRUE(m_realDaemon.rpc("torrent-add", arguments).contains("torrent-added"));
-    }
-    // The daemon's own view of a torrent, by name.
-    Value daemonTorrent(const std::string& name)
-    {
-        const Value answer = Foundation::readJson(
-            m_realDaemon
-                .rpc("torrent-get",
-                    R"({"fields":["id","name","status","percentDone","haveValid","sizeWhenDone",)"
-                    R"("rateDownload","rateUpload","uploadedEver","uploadRatio","peersConnected","peersSendingToUs"]})")
-                .toStdString());
-        for (const Value& torrent : answer["arguments"]["torrents"].elements()) {
-            if (torrent["name"].text() == name)
-                return torrent;
-        }
-        return {};
-    }
-    int statusOf(const std::string& name) { return daemonTorrent(name)["status"].intValue(); }
     // A manual refresh: its overlay goes once the list answer has been filed.
     void refreshAndWait()
     {
@@ -100,10 +58,6 @@ protected:
         return std::dynamic_pointer_cast<TorrentCell>(m_screen->cellForRowAtIndexPath(
             *m_table, UIKit::IndexPath::indexPathForRow(row, section)));
     }
-
-    TestBed::TestDaemon m_realDaemon { "viewer", "list-pw",
-        QJsonObject { { "download-queue-enabled", true }, { "download-queue-size", 1 } } };
-    TestBed::TorrentMaker m_maker;
 };
 
 TEST_F(ServerViewDaemonTest, EachTorrentShowsInTheSectionOfItsStateWithTheDaemonsNumbers)
