@@ -1,5 +1,7 @@
 #include "ServerViewScreenshots.h"
 
+#include "ServerViewActionScreenshots.h"
+
 #include "ServerFilter.h"
 #include "ServerListViewController.h"
 #include "ServerViewController.h"
@@ -42,6 +44,11 @@ const char* const kTorrents = R"({"torrents":[
 {"id":9,"name":"🐢 Slow mirror of the archive","status":3,"percentDone":0,"sizeWhenDone":104857600,
  "errorString":"","totalSize":104857600,"addedDate":1762100000}]})";
 
+// The list reads the speed-limit mode and the units; the session settings read the rest.
+const char* const kSession = R"({"alt-speed-enabled":false,"units":{"speed-bytes":1000},
+"speed-limit-down":500,"speed-limit-down-enabled":true,"speed-limit-up":100,"speed-limit-up-enabled":false,
+"alt-speed-down":50,"alt-speed-up":20,"seedRatioLimit":2.5,"seedRatioLimited":true})";
+
 const char* const kStats = R"({"torrentCount":9,"activeTorrentCount":3,"pausedTorrentCount":2,
 "downloadSpeed":1843200,"uploadSpeed":797203})";
 
@@ -53,8 +60,7 @@ public:
         , m_settle(settle)
         , m_save(save)
     {
-        m_daemon.setArguments(
-            "session-get", R"({"alt-speed-enabled":false,"units":{"speed-bytes":1000}})");
+        m_daemon.setArguments("session-get", kSession);
         m_daemon.setArguments("session-stats", kStats);
         m_daemon.setArguments("torrent-get", kTorrents);
     }
@@ -78,6 +84,7 @@ public:
         saved = drawSearch() && saved;
         saved = drawPull() && saved;
         saved = drawOverlays() && saved;
+        saved = saveServerViewActionScreens(*m_screen, m_daemon, m_settle, m_save) && saved;
         saved = drawFailure() && saved;
         close();
         return saved;

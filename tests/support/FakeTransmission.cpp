@@ -14,6 +14,11 @@ void FakeTransmission::setArguments(const std::string& method, QByteArray argume
     m_arguments[method] = std::move(argumentsJson);
 }
 
+void FakeTransmission::setTagArguments(int tag, QByteArray argumentsJson)
+{
+    m_tagArguments[tag] = std::move(argumentsJson);
+}
+
 std::vector<Value> FakeTransmission::calls(const std::string& method) const
 {
     std::vector<Value> found;
@@ -38,10 +43,13 @@ ScriptedResponse FakeTransmission::answer(const ReceivedRequest& request) const
         return response;
     }
     const Value call = Foundation::readJson(request.body.toStdString());
-    const auto arguments = m_arguments.find(call["method"].text());
-    response.body = "{\"arguments\":"
-        + (arguments == m_arguments.end() ? QByteArray("{}") : arguments->second)
-        + ",\"result\":\"success\",\"tag\":"
-        + QByteArray::number(qlonglong(call["tag"].integerValue())) + "}";
+    const std::int64_t tag = call["tag"].integerValue();
+    QByteArray arguments = "{}";
+    if (const auto tagged = m_tagArguments.find(tag); tagged != m_tagArguments.end())
+        arguments = tagged->second;
+    else if (const auto found = m_arguments.find(call["method"].text()); found != m_arguments.end())
+        arguments = found->second;
+    response.body = "{\"arguments\":" + arguments
+        + ",\"result\":\"success\",\"tag\":" + QByteArray::number(qlonglong(tag)) + "}";
     return response;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
 
     // The answer's "arguments" for `method`, as JSON text.
     void setArguments(const std::string& method, QByteArray argumentsJson);
+    // The answer's "arguments" for a call carrying `tag`, whatever its method (a torrent-get of
+    // one torrent's details beside the list's).
+    void setTagArguments(int tag, QByteArray argumentsJson);
     void setFailing(bool failing) { m_failing = failing; }
     // While holding, answers wait until the server's releaseHeldResponses().
     void setHolding(bool holding) { m_holding = holding; }
@@ -35,6 +39,7 @@ private:
 
     ScriptedHttpServer m_server;
     std::map<std::string, QByteArray> m_arguments;
+    std::map<std::int64_t, QByteArray> m_tagArguments;
     bool m_failing = false;
     bool m_holding = false;
 };
