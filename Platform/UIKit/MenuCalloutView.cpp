@@ -15,6 +15,7 @@ constexpr double kBodyHeight = 38;
 constexpr double kArrowHeight = 11;
 constexpr double kArrowHalfWidth = 11;
 constexpr double kItemPadding = 11;
+constexpr double kMinItemPadding = 4;
 constexpr double kRadius = 8;
 // The callout keeps this far from the window's edges.
 constexpr double kMargin = 4;
@@ -28,8 +29,17 @@ MenuCalloutView::MenuCalloutView(
     , m_titles(std::move(titles))
     , m_target(target)
 {
+    std::vector<double> textWidths;
     for (const std::string& title : m_titles)
-        m_widths.push_back(std::ceil(itemFont.widthOfText(title)) + 2 * kItemPadding);
+        textWidths.push_back(std::ceil(itemFont.widthOfText(title)));
+    // Items that would not fit between the margins give up some of their padding.
+    const double text = std::accumulate(textWidths.begin(), textWidths.end(), 0.0);
+    const double room = frame.width() - 2 * kMargin - text;
+    const double padding = m_titles.empty()
+        ? kItemPadding
+        : std::clamp(std::floor(room / double(2 * m_titles.size())), kMinItemPadding, kItemPadding);
+    for (const double width : textWidths)
+        m_widths.push_back(width + 2 * padding);
 }
 
 bool MenuCalloutView::pointsDown() const

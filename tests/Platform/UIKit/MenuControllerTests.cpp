@@ -1,5 +1,6 @@
 #include "MouseDriver.h"
 
+#include "UIKit/Font.h"
 #include "UIKit/MenuController.h"
 #include "UIKit/View.h"
 #include "UIKit/ViewController.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +203,34 @@ TEST_F(MenuControllerTest, WithoutRoomAboveTheMenuPointsUpAndStaysInsideTheWindo
         EXPECT_GE(frame.x(), 0);
         EXPECT_LE(frame.maxX(), 320);
     }
+}
+
+TEST_F(MenuControllerTest, ItemsTooWideForTheWindowNarrowTheirPaddingToFitIt)
+{
+    screen->offered = { "instantActionResume:", "instantActionRemove:", "instantActionReannounce:",
+        "instantActionDetails:", "instantActionPause:" };
+    screen->becomeFirstResponder();
+    menu().setMenuItems({ std::make_shared<MenuItem>("Resume", "instantActionResume:"),
+        std::make_shared<MenuItem>("Remove", "instantActionRemove:"),
+        std::make_shared<MenuItem>("Reannounce", "instantActionReannounce:"),
+        std::make_shared<MenuItem>("Details", "instantActionDetails:") });
+    menu().setTargetRect(Rect(0, 200, 320, 44), table.get());
+    menu().setMenuVisible(true, false);
+    const Rect frame = menu().menuFrame();
+    EXPECT_GE(frame.x(), 4);
+    EXPECT_LE(frame.maxX(), 320 - 4);
+    const Font font = Font::boldSystemFontOfSize(14);
+    for (std::size_t index = 0; index < 4; ++index) {
+        const Rect item = menu().frameOfShownItem(index);
+        EXPECT_GE(item.width(), font.widthOfText(menu().shownItems()[index]->title()) + 2 * 4)
+            << "its title fits with some padding";
+        EXPECT_LE(item.maxX(), frame.maxX());
+    }
+
+    // Items that fit keep their full padding.
+    menu().setMenuItems({ std::make_shared<MenuItem>("Pause", "instantActionPause:") });
+    menu().setMenuVisible(true, false);
+    EXPECT_EQ(menu().frameOfShownItem(0).width(), std::ceil(font.widthOfText("Pause")) + 2 * 11);
 }
 
 TEST_F(MenuControllerTest, DrawsABlackCalloutWithSeparatedItemsAndAnArrow)
