@@ -103,7 +103,7 @@ TEST_F(ServerListKillTest, AKillAtAnyMomentOfTheSaveLoopLeavesTheOldOrTheNewWhol
     std::mt19937 random(seed);
     // The loop saves every few hundred microseconds to a few milliseconds: a kill lands after
     // some saves, at any point of the one under way.
-    std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
 
     // The generation the file holds; none before the first save.
     std::optional<int> held;
