@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QUrl>
 
-#include <cstdlib>
 #include <vector>
 
 extern char** environ;
