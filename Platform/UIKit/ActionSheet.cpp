@@ -2,7 +2,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/ActionSheetDelegate.h"
-#include "UIKit/ActionSheetView.h"
+#include "ActionSheetView_p.h"
 
 #include <algorithm>
 #include <utility>

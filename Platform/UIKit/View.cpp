@@ -2,7 +2,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/GraphicsContext.h"
-#include "UIKit/ViewWidget.h"
+#include "ViewWidget_p.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "UIKit/ViewWidget.h"
+#include "ViewWidget_p.h"
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/GraphicsContext.h"

@@ -3,7 +3,7 @@
 // Platform use only: the panel of an action sheet.
 
 #include "UIKit/ActionSheet.h"
-#include "UIKit/PressableAreasView.h"
+#include "PressableAreasView_p.h"
 
 #include <functional>
 #include <string>
