@@ -2,8 +2,8 @@
 
 // Platform use only: the panel of an action sheet.
 
-#include "UIKit/ActionSheet.h"
 #include "PressableAreasView_p.h"
+#include "UIKit/ActionSheet.h"
 
 #include <functional>
 #include <string>
