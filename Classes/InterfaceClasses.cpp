@@ -2,6 +2,7 @@
 
 #include "AddFileViewController.h"
 #include "AddServerViewController.h"
+#include "FileDetailsViewController.h"
 #include "FilterSortViewController.h"
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
@@ -24,4 +25,5 @@ void registerInterfaceClasses()
     AddFileViewController::registerInterfaceClass(registry);
     FilterSortViewController::registerInterfaceClass(registry);
     SessionSettingsViewController::registerInterfaceClass(registry);
+    FileDetailsViewController::registerInterfaceClass(registry);
 }

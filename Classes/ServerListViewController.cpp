@@ -1,6 +1,7 @@
 #include "ServerListViewController.h"
 
 #include "AddServerViewController.h"
+#include "Alerter.h"
 #include "BTServerRequest.h"
 #include "ServerCell.h"
 #include "TransmissionServerSettings.h"
@@ -8,6 +9,7 @@
 #include "Foundation/Format.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Timer.h"
+#include "Security/CredentialStore.h"
 #include "UIKit/Application.h"
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Button.h"
@@ -21,6 +23,8 @@
 #include "UIKit/TouchLocation.h"
 #include "UIKit/Window.h"
 #include "Views/ProgressOverlay.h"
+
+#include <algorithm>
 
 using namespace UIKit;
 
@@ -99,6 +103,8 @@ void ServerListViewController::viewDidLoad()
     center.addObserver(this, std::string(UIApplicationDidEnterBackgroundNotification),
         [this](const Foundation::Notification& notification) { applicationDidEnterBackground(notification); }, application);
     center.addObserver(this, "addNewFile", [this](const Foundation::Notification&) { addNewFile(); });
+    center.addObserver(this, std::string(Security::CredentialStoreDidFailNotification),
+        [this](const Foundation::Notification&) { warnIfPasswordsCannotBeKept(); });
 
     TableViewController::viewDidLoad();
 
@@ -157,9 +163,7 @@ void ServerListViewController::didSelectRowAtIndexPath(TableView& tableView, con
 
 void ServerListViewController::addServer()
 {
-    auto form = std::make_shared<AddServerViewController>(kServerFormInterfaceFile);
-    form->setDelegate(this);
-    presentModalViewController(std::move(form), true);
+    presentForm(std::make_shared<AddServerViewController>(kServerFormInterfaceFile));
 }
 
 void ServerListViewController::editServerButtonPressed(Control&, const Event& event)
@@ -168,8 +172,20 @@ void ServerListViewController::editServerButtonPressed(Control&, const Event& ev
     const std::optional<IndexPath> indexPath = table->indexPathForRowAtPoint(touchLocation(event, table.get()));
     if (!indexPath)
         return;
-    auto form = std::make_shared<AddServerViewController>(kServerFormInterfaceFile,
-        *m_serverSettingsList.at(std::size_t(indexPath->row())), *indexPath);
+    const std::shared_ptr<TransmissionServerSettings> record = m_serverSettingsList.at(std::size_t(indexPath->row()));
+    // The form copies the passwords, so it opens once the store has answered for them.
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    record->whenPasswordsKnown([weakSelf, record, row = *indexPath] {
+        if (const auto self = std::static_pointer_cast<ServerListViewController>(weakSelf.lock()))
+            self->presentForm(std::make_shared<AddServerViewController>(kServerFormInterfaceFile, *record, row));
+    });
+}
+
+void ServerListViewController::presentForm(std::shared_ptr<AddServerViewController> form)
+{
+    // An edit form that waited for the store does not open over a screen that came meanwhile.
+    if (topModalScreen())
+        return;
     form->setDelegate(this);
     presentModalViewController(std::move(form), true);
 }
@@ -208,6 +224,20 @@ void ServerListViewController::didClickSave(std::shared_ptr<TransmissionServerSe
     tableView()->reloadData();
 
     m_hud->hide(true);
+    warnIfPasswordsCannotBeKept();
+}
+
+void ServerListViewController::warnIfPasswordsCannotBeKept()
+{
+    if (m_toldPasswordsNotKept || Security::CredentialStore::current().isAvailable())
+        return;
+    const bool holdsPassword = std::any_of(m_serverSettingsList.begin(), m_serverSettingsList.end(),
+        [](const std::shared_ptr<TransmissionServerSettings>& record) { return record->hasPasswordOutsideTheArchive(); });
+    if (!holdsPassword)
+        return;
+    // Why the store failed is in the log; the user needs to know only what it means for them.
+    m_toldPasswordsNotKept = true;
+    Alerter::popNote("Passwords", "Passwords cannot be kept beyond this run.");
 }
 
 void ServerListViewController::didClickCancel()

@@ -1,7 +1,7 @@
 #include "SessionSettingsScreenTest.h"
 
 #include "BTServerRequest.h"
-#include "Mouse.h"
+#include "support/Mouse.h"
 #include "TransmissionServerSettings.h"
 
 #include "UIKit/Application.h"
