@@ -5,8 +5,10 @@
 #include "FileDetailsViewController.h"
 #include "FilterSortViewController.h"
 #include "InfoViewController.h"
+#include "OverlayViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
+#include "ServerViewController.h"
 #include "SessionSettingsViewController.h"
 #include "SwarmlyteAppDelegate.h"
 
@@ -26,4 +28,6 @@ void registerInterfaceClasses()
     FilterSortViewController::registerInterfaceClass(registry);
     SessionSettingsViewController::registerInterfaceClass(registry);
     FileDetailsViewController::registerInterfaceClass(registry);
+    ServerViewController::registerInterfaceClass(registry);
+    OverlayViewController::registerInterfaceClass(registry);
 }

@@ -110,9 +110,10 @@ void TableView::reloadData()
 
 std::shared_ptr<View> TableView::titleView(const std::optional<std::string>& title, bool header) const
 {
-    if (!title)
-        return nullptr;
     const bool grouped = m_style == TableViewStyle::Grouped;
+    // A plain table shows no header or footer for an empty title, as the platform does.
+    if (!title || (title->empty() && !grouped))
+        return nullptr;
     auto view = std::make_shared<View>(Rect(0, 0, bounds().width(), grouped ? 46 : 22));
     auto label = std::make_shared<Label>(grouped ? Rect(20, header ? 16 : 4, bounds().width() - 40, 24) : Rect(12, 0, bounds().width() - 24, 22));
     label->setText(*title);

@@ -1,10 +1,11 @@
-#include "UIKit/ViewWidget.h"
+#include "ViewWidget_p.h"
 
 #include "Foundation/SystemLog.h"
+#include "TouchSession_p.h"
 #include "UIKit/GraphicsContext.h"
 #include "UIKit/Layer.h"
-#include "UIKit/TouchSession.h"
 #include "UIKit/View.h"
+#include "UIKit/ViewController.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -114,6 +115,10 @@ bool ViewWidget::deliverPress(QMouseEvent* event)
     const Event touches = eventAt(event);
     TouchSession::pressed(this, touches.anyTouch());
     m_tracking = m_view && m_view->touchesBegan(touches);
+    if (!m_tracking && m_view) {
+        if (ViewController* controller = ViewController::controllerOfView(m_view))
+            m_tracking = controller->touchesBegan(touches);
+    }
     if (m_tracking)
         TouchSession::tookTouch(this);
     return m_tracking;

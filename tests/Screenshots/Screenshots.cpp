@@ -8,6 +8,7 @@
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
 #include "ServerListViewController.h"
+#include "ServerViewScreenshots.h"
 #include "SessionSettingsScreenshots.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/AlertView.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFileDetailsScreens(*navigation, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveServerViewScreens(*servers, [] { settle(); }, saveNamed) && drawn;
     const auto saveAlert = [&](const std::string& title, const std::string& message, const std::string& name) {
         Alerter::popNote(title, message);
         settle();

@@ -362,4 +362,39 @@ TEST(TableDefaults, HeightsWithoutDelegateAnswersFollowTheStyle)
     }
 }
 
+TEST(TableDefaults, APlainTableDrawsNoHeaderForAnEmptyTitleAndAGroupedOneKeepsItsGap)
+{
+    struct Titled final : TableViewDataSource {
+        std::optional<std::string> title;
+        int numberOfRowsInSection(TableView&, int) override { return 1; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath&) override
+        {
+            return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "cell");
+        }
+        std::optional<std::string> titleForHeaderInSection(TableView&, int) override
+        {
+            return title;
+        }
+    };
+    const struct {
+        TableViewStyle style;
+        std::optional<std::string> title;
+        double headerHeight;
+    } cases[] = {
+        { TableViewStyle::Plain, "Stopped", 22 },
+        { TableViewStyle::Plain, "", 0 },
+        { TableViewStyle::Plain, std::nullopt, 0 },
+        { TableViewStyle::Grouped, "", 46 },
+    };
+    for (const auto& entry : cases) {
+        Titled source;
+        source.title = entry.title;
+        auto table = std::make_shared<TableView>(Rect(0, 0, 320, 416), entry.style);
+        table->setDataSource(&source);
+        EXPECT_EQ(table->rectForHeaderInSection(0).height(), entry.headerHeight)
+            << "title " << entry.title.value_or("(none)");
+        table->setDataSource(nullptr);
+    }
+}
+
 } // namespace
