@@ -4,7 +4,6 @@
 #include <QList>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <array>
 #include <climits>
 #include <zlib.h>
@@ -92,18 +91,14 @@ public:
     std::optional<std::string> inflated(
         std::string_view data, std::size_t maximumSize, bool members)
     {
-        if (!m_ready)
+        // zlib counts its input in unsigned int; no body that long is kept anyway.
+        if (!m_ready || data.size() > UINT_MAX)
             return std::nullopt;
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        m_stream.avail_in = uInt(data.size());
         std::string output;
         std::array<char, 1 << 16> buffer;
         for (;;) {
-            // zlib counts its input in unsigned int: a longer body goes in by parts.
-            if (m_stream.avail_in == 0 && !data.empty()) {
-                const std::size_t part = std::min<std::size_t>(data.size(), UINT_MAX);
-                m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-                m_stream.avail_in = uInt(part);
-                data.remove_prefix(part);
-            }
             m_stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
             m_stream.avail_out = uInt(buffer.size());
             const int status = inflate(&m_stream, Z_NO_FLUSH);
@@ -116,7 +111,7 @@ public:
             output.append(buffer.data(), produced);
             if (status != Z_STREAM_END)
                 continue;
-            if (m_stream.avail_in == 0 && data.empty())
+            if (m_stream.avail_in == 0)
                 return output;
             if (!members || inflateReset(&m_stream) != Z_OK)
                 return std::nullopt;
