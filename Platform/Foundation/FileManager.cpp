@@ -3,13 +3,82 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Foundation::FileManager {
 
 namespace {
 
 QString qtPath(const std::string& path) { return QString::fromStdString(path); }
+
+// The file a link leads to, so that the link stays a link; the path itself otherwise.
+std::string writtenPath(const std::string& path)
+{
+    struct stat status { };
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The temporary file, opened and locked by this process alone. Another writer may hold the same
+// name: the lock waits for it, and a file it has meanwhile renamed into place is not written.
+int openTemporary(const std::string& temporary, mode_t mode)
+{
+    for (;;) {
+        const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode);
+        if (descriptor < 0)
+            return -1;
+        struct stat opened { };
+        if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &opened) != 0) {
+            close(descriptor);
+            return -1;
+        }
+        struct stat named { };
+        const bool stillNamed = stat(temporary.c_str(), &named) == 0;
+        if (stillNamed && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return descriptor;
+        // Renamed into place by the writer that held the lock, and perhaps made anew since.
+        const bool movedOn = stillNamed || errno == ENOENT;
+        close(descriptor);
+        if (!movedOn)
+            return -1;
+    }
+}
+
+bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
+
+// The rename itself on disk too.
+void syncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+        : slash == 0                                      ? "/"
+                                                          : path.substr(0, slash);
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
 
 } // namespace
 
@@ -30,14 +99,26 @@ std::optional<std::string> readFile(const std::string& path)
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes)
 {
-    QSaveFile file(qtPath(path));
-    if (!file.open(QIODevice::WriteOnly))
+    const std::string target = writtenPath(path);
+    if (isDirectory(target))
         return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
+    struct stat existing { };
+    const bool replaces = stat(target.c_str(), &existing) == 0;
+    const std::string temporary = target + ".saving";
+    const int descriptor = openTemporary(temporary, replaces ? existing.st_mode & 07777 : 0666);
+    if (descriptor < 0)
         return false;
-    }
-    return file.commit();
+    // A file left by a killed writer may be longer than this one.
+    const bool written = ftruncate(descriptor, 0) == 0
+        && (!replaces || fchmod(descriptor, existing.st_mode & 07777) == 0)
+        && writeAll(descriptor, bytes) && fsync(descriptor) == 0
+        && rename(temporary.c_str(), target.c_str()) == 0;
+    if (written)
+        syncFolderOf(target);
+    else
+        unlink(temporary.c_str());
+    close(descriptor);
+    return written;
 }
 
 bool copyFile(const std::string& from, const std::string& to)

@@ -10,8 +10,11 @@ bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
 // The whole file; nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
-// Writes through a temporary file that replaces the old one only once it is complete, so the old
-// file stays whole when writing fails.
+// Writes through a temporary file that replaces the old one only once it is complete and on disk,
+// so the old file stays whole when writing fails or the process is killed. The temporary file has
+// one fixed name, `path` + ".saving": a process killed while writing leaves at most that one
+// beside the file, and the next write reuses it. A symbolic link is written through, keeping the
+// link; the file keeps its permissions.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 // Copies a file, replacing `to` when it exists.
 bool copyFile(const std::string& from, const std::string& to);

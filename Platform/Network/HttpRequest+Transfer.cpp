@@ -1,44 +1,17 @@
 #include "HttpRequest.h"
 #include "HttpRequestQueue.h"
+#include "HttpResponseBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 
 namespace Network {
 
 namespace {
-
-QByteArray charsetOf(const QByteArray& contentType)
-{
-    const QList<QByteArray> parts = contentType.split(';');
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray parameter = parts[i].trimmed();
-        const qsizetype equals = parameter.indexOf('=');
-        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = parameter.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return {};
-}
-
-// An unknown charset falls back to ISO-8859-1 too: it maps every byte, so nothing is lost.
-std::string decodedText(const QByteArray& body, const QByteArray& contentType)
-{
-    const QByteArray charset = charsetOf(contentType);
-    QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
-    if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Latin1);
-    const QString text = decoder.decode(body);
-    return text.toStdString();
-}
 
 HttpHeaders headersOf(const QNetworkReply& reply)
 {
@@ -159,6 +132,10 @@ void HttpRequest::send(const QUrl& url)
     QNetworkRequest request(url);
     for (const auto& [name, value] : m_requestHeaders)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    // Asked for here rather than by the manager, which would inflate the body itself and hand on
+    // a damaged one as an empty answer.
+    if (!request.hasRawHeader("Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", HttpResponseBody::kAcceptedEncodings);
     m_sentCredentials = credentialsToSend(url);
     if (m_sentCredentials) {
         const QByteArray pair = QByteArray::fromStdString(
@@ -213,6 +190,7 @@ void HttpRequest::replyFinished()
     const QByteArray body = m_reply->readAll();
     const QByteArray contentType
         = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const QByteArray contentEncoding = m_reply->rawHeader("Content-Encoding");
     m_responseHeaders = headersOf(*m_reply);
     stopTransfer();
 
@@ -220,8 +198,17 @@ void HttpRequest::replyFinished()
         endWithError(transportError(error, m_sslProblem));
         return;
     }
+    std::optional<std::string> text = HttpResponseBody::decodedText(
+        std::string_view(body.constData(), std::size_t(body.size())),
+        std::string_view(contentType.constData(), std::size_t(contentType.size())),
+        std::string_view(contentEncoding.constData(), std::size_t(contentEncoding.size())));
+    // A body that does not inflate did not arrive whole.
+    if (!text) {
+        endWithError(HttpError::connectionFailure());
+        return;
+    }
     m_responseStatusCode = status.toInt();
-    m_responseString = decodedText(body, contentType);
+    m_responseString = std::move(*text);
     if (m_responseStatusCode == 401 || m_responseStatusCode == 407) {
         if (std::exchange(m_delegateAsked, true)) {
             endWithError(HttpError::authenticationNeeded());

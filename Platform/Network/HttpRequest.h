@@ -67,7 +67,8 @@ public:
     bool isFinished() const { return m_state == State::Done; }
     int responseStatusCode() const { return m_responseStatusCode; }
     std::string responseHeader(std::string_view name) const;
-    // Decompressed and decoded by the Content-Type's charset (ISO-8859-1 when none).
+    // Inflated and decoded by the Content-Type's charset (ISO-8859-1 when none), as
+    // HttpResponseBody says; a compressed body that does not inflate fails the request with code 1.
     const std::string& responseString() const { return m_responseString; }
     const std::optional<HttpError>& error() const { return m_error; }
 

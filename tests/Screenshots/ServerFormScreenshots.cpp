@@ -42,9 +42,10 @@ bool saveServerFormScreens(UIKit::ViewController& presenter, const std::function
     record.setName("Living room NAS");
     record.setIp("nas.example.org");
     record.setUser("admin");
-    record.setPwd("secret");
+    record.setPwd(kScreenshotPassword);
     record.setSslEnabled("1");
     record.setSslUser("proxy");
+    record.setSslPwd(kScreenshotSslPassword);
     record.setAutoRefreshInterval("10");
     auto editing = std::make_shared<AddServerViewController>("AddServerView", record, UIKit::IndexPath::indexPathForRow(0, 0));
     return saveForm(presenter, std::move(editing), settle, save, "server-form-edit", "server-form-edit-end") && saved;

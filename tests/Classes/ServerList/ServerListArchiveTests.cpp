@@ -9,6 +9,7 @@
 #include "Security/MemoryCredentialStore.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"
+#include "support/DamagedArchives.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,7 @@ TEST_F(ServerListArchiveTest, ListReachesTheFileOnlyWhenTheApplicationLeaves)
 }
 
 struct DamagedCase {
-    const char* what;
+    std::string what;
     std::function<std::string()> bytes;
 };
 
@@ -185,6 +186,19 @@ INSTANTIATE_TEST_SUITE_P(Archives, ServerListDamagedArchiveTest,
                     archiver.encodeRecords(ServerListViewController::kArchiveRootKey, std::vector { other });
                 });
             } }),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
+
+// Every damage the archive reader knows, in a list of server records.
+std::vector<DamagedCase> damagedServerLists()
+{
+    std::vector<DamagedCase> cases;
+    for (DamagedArchive& damaged : damagedArchives(ServerListViewController::kArchiveRootKey,
+             std::string(TransmissionServerSettings::className), std::string(kKeyTSSname)))
+        cases.push_back({ damaged.name, [bytes = std::move(damaged.bytes)] { return bytes; } });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderCases, ServerListDamagedArchiveTest, ::testing::ValuesIn(damagedServerLists()),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
 
 TEST_F(ServerListArchiveTest, EveryUnreadableFileFoundIsKeptBesideTheEarlierCopies)

@@ -4,6 +4,9 @@
 #include "TransmissionRequest.h"
 #include "TransmissionServerSettings.h"
 
+#include "Foundation/JsonReader.h"
+#include "Network/HttpRequest.h"
+#include "Network/HttpRequestQueue.h"
 #include "support/TlsProxy.h"
 
 #include <QSslCertificate>
@@ -46,6 +49,50 @@ TEST_F(DaemonTransportTest, RestartedDaemonIsAnsweredAfterANewHandshake)
     ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty()) << daemon.errorString().toStdString();
     EXPECT_EQ(request.tRequest().sessionID(), daemon.sessionId().toStdString());
     EXPECT_EQ(postedCount(kTagRequestFailed), 0);
+}
+
+class PostRequest final : public Network::HttpRequest {
+public:
+    PostRequest(std::string url, std::string body)
+        : HttpRequest(std::move(url))
+        , m_body(std::move(body))
+    {
+    }
+
+protected:
+    void buildPostBody() override
+    {
+        if (haveBuiltPostBody())
+            return;
+        appendPostData(m_body);
+        HttpRequest::buildPostBody();
+    }
+
+private:
+    std::string m_body;
+};
+
+// The daemon compresses its replies when asked to: they come gzipped and read whole.
+TEST_F(DaemonTransportTest, TheDaemonsGzippedReplyIsInflated)
+{
+    // The test bed's own call learns the session id.
+    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty()) << daemon.errorString().toStdString();
+    auto request = std::make_shared<PostRequest>("http://127.0.0.1:" + std::to_string(daemon.port()) + "/transmission/rpc",
+        R"({"method":"session-get","arguments":{},"tag":200})");
+    request->setUsername(daemon.user().toStdString());
+    request->setPassword(daemon.password().toStdString());
+    request->addRequestHeader("X-Transmission-Session-Id", daemon.sessionId().toStdString());
+    Network::HttpRequestQueue queue;
+    queue.addOperation(request);
+    queue.go();
+    ASSERT_TRUE(eventually([&] { return request->isFinished(); }));
+    ASSERT_FALSE(request->error());
+    EXPECT_EQ(request->responseStatusCode(), 200) << request->responseString();
+    EXPECT_EQ(request->responseHeader("Content-Encoding"), "gzip");
+    const Value reply = Foundation::readJson(request->responseString());
+    EXPECT_EQ(reply["result"], Value("success")) << request->responseString();
+    EXPECT_EQ(reply["tag"], Value::integer(200));
+    EXPECT_TRUE(reply["arguments"]["rpc-version"].isInteger()) << request->responseString();
 }
 
 class DaemonHttpsTest : public DaemonTest {

@@ -1,5 +1,6 @@
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
+#include "support/DamagedArchives.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 using Foundation::KeyedArchiver;
 using Foundation::KeyedUnarchiver;
 using Foundation::Value;
+using namespace ArchiveXml;
 
 namespace {
 
@@ -50,45 +52,6 @@ std::string archiveOf(const std::vector<std::shared_ptr<TestNode>>& nodes)
     auto bytes = archiver.finishEncoding();
     EXPECT_TRUE(bytes.ok());
     return bytes ? bytes.value() : std::string();
-}
-
-// XML keyed archives, written the way the platform writes UIDs in XML.
-std::string uid(int reference)
-{
-    return "<dict><key>CF$UID</key><integer>" + std::to_string(reference) + "</integer></dict>";
-}
-
-std::string keyedArchiveXml(const std::string& top, const std::string& objects)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-           "<key>$archiver</key><string>NSKeyedArchiver</string>"
-           "<key>$version</key><integer>100000</integer>"
-           "<key>$top</key><dict>"
-        + top
-        + "</dict>"
-          "<key>$objects</key><array><string>$null</string>"
-        + objects + "</array></dict></plist>";
-}
-
-std::string classEntry(const std::string& name)
-{
-    return "<dict><key>$classname</key><string>" + name
-        + "</string><key>$classes</key><array><string>" + name
-        + "</string><string>NSObject</string></array></dict>";
-}
-
-std::string listOf(const std::string& references, int classReference)
-{
-    return "<dict><key>NS.objects</key><array>" + references + "</array><key>$class</key>"
-        + uid(classReference) + "</dict>";
-}
-
-// A list under "root" holding one entry of `className` with the given members.
-std::string archiveWithOneEntry(const std::string& className, const std::string& members)
-{
-    return keyedArchiveXml("<key>root</key>" + uid(1),
-        listOf(uid(3), 2) + classEntry("NSArray") + "<dict>" + members + "<key>$class</key>"
-            + uid(4) + "</dict>" + classEntry(className));
 }
 
 } // namespace
@@ -140,7 +103,7 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
 
 TEST(KeyedArchiveTest, ReadsTheXmlForm)
 {
-    const std::string bytes = keyedArchiveXml("<key>greeting</key>" + uid(1) + "<key>count</key>"
+    const std::string bytes = keyedArchive("<key>greeting</key>" + uid(1) + "<key>count</key>"
             + uid(2) + "<key>nothing</key>" + uid(0),
         "<string>hello</string><integer>7</integer>");
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
@@ -233,17 +196,11 @@ TEST(KeyedArchiveTest, MissingListReadsAsEmpty)
     EXPECT_TRUE(nodes.value().empty());
 }
 
-struct DamagedCase {
-    const char* name;
-    std::string bytes;
-    const char* description;
-};
-
-class DamagedArchiveTest : public testing::TestWithParam<DamagedCase> { };
+class DamagedArchiveTest : public testing::TestWithParam<DamagedArchive> { };
 
 TEST_P(DamagedArchiveTest, GivesAFailureValue)
 {
-    const DamagedCase& damaged = GetParam();
+    const DamagedArchive& damaged = GetParam();
     auto unarchiver = KeyedUnarchiver::fromData(damaged.bytes);
     std::optional<Foundation::Error> failure;
     if (!unarchiver.ok()) {
@@ -259,46 +216,14 @@ TEST_P(DamagedArchiveTest, GivesAFailureValue)
         << failure->localizedDescription();
 }
 
-const std::string goodArchive = archiveOf({ node("one"), node("two") });
-
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedArchiveTest,
-    testing::Values(DamagedCase { "Truncated", goodArchive.substr(0, goodArchive.size() / 2),
-                        "not a property list" },
-        DamagedCase { "Empty", "", "not a property list" },
-        DamagedCase { "NotAPlist", "hello, this is no archive", "not a property list" },
-        DamagedCase { "PlainXmlPlist",
-            "<?xml version=\"1.0\"?><plist "
-            "version=\"1.0\"><dict><key>tssdata5</key><array/></dict></plist>",
-            "not a keyed archive" },
-        DamagedCase { "RootIsAList",
-            "<?xml version=\"1.0\"?><plist "
-            "version=\"1.0\"><array><string>a</string></array></plist>",
-            "not a keyed archive" },
-        DamagedCase { "NoObjects",
-            "<?xml version=\"1.0\"?><plist "
-            "version=\"1.0\"><dict><key>$archiver</key><string>NSKeyedArchiver"
-            "</string><key>$version</key><integer>100000</integer><key>$top</key><dict/></dict></"
-            "plist>",
-            "lacks its top or its objects" },
-        DamagedCase { "ListIsAText",
-            keyedArchiveXml("<key>root</key>" + uid(1), "<string>x</string>"), "is not a list" },
-        DamagedCase { "RootIsNoReference", keyedArchiveXml("<key>root</key><string>x</string>", ""),
-            "not an object reference" },
-        DamagedCase { "EntryOfAnotherClass", archiveWithOneEntry("OtherRecord", ""),
-            "An entry of class OtherRecord is not a TestNode" },
-        DamagedCase { "UidOutOfRange",
-            keyedArchiveXml("<key>root</key>" + uid(1), listOf(uid(99), 2) + classEntry("NSArray")),
-            "out of range" },
-        DamagedCase { "RecordHoldsItsOwnList",
-            archiveWithOneEntry("TestNode", "<key>children</key>" + uid(1)), "contains itself" },
-        DamagedCase { "BadReferenceInsideARecord",
-            archiveWithOneEntry("TestNode", "<key>name</key>" + uid(50)), "out of range" }),
-    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    testing::ValuesIn(damagedArchives("root", "TestNode", "name")),
+    [](const testing::TestParamInfo<DamagedArchive>& info) { return info.param.name; });
 
 TEST(KeyedArchiveTest, ListContainingItselfIsACycle)
 {
     const std::string bytes
-        = keyedArchiveXml("<key>list</key>" + uid(1), listOf(uid(1), 2) + classEntry("NSArray"));
+        = keyedArchive("<key>list</key>" + uid(1), listOf(uid(1), 2) + classEntry("NSArray"));
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
     ASSERT_TRUE(unarchiver.ok());
     EXPECT_TRUE(unarchiver.value().decodeObject("list").isAbsent());
@@ -314,7 +239,7 @@ TEST(KeyedArchiveTest, DeepNestingFailsInsteadOfExhaustingTheStack)
     for (int level = 1; level <= depth; ++level)
         objects += listOf(level < depth ? uid(level + 1) : "", depth + 1);
     const std::string bytes
-        = keyedArchiveXml("<key>list</key>" + uid(1), objects + classEntry("NSArray"));
+        = keyedArchive("<key>list</key>" + uid(1), objects + classEntry("NSArray"));
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
     ASSERT_TRUE(unarchiver.ok());
     EXPECT_TRUE(unarchiver.value().decodeObject("list").isAbsent());

@@ -36,6 +36,40 @@ TEST(FileManager, WritingReplacesTheWholeFile)
     EXPECT_FALSE(FileManager::isDirectory(path));
 }
 
+TEST(FileManager, AWriteTakesUpTheTemporaryFileOfAKilledOne)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.file("servers.plist");
+    ASSERT_TRUE(FileManager::writeFileAtomically(path, "old contents"));
+    // What a writer killed before its rename leaves: a longer, unfinished file.
+    ASSERT_TRUE(FileManager::writeFileAtomically(
+        path + ".saving.tmp", "an unfinished and much longer file"));
+    std::filesystem::rename(path + ".saving.tmp", path + ".saving");
+
+    ASSERT_TRUE(FileManager::writeFileAtomically(path, "new"));
+    EXPECT_EQ(FileManager::readFile(path), "new");
+    EXPECT_FALSE(FileManager::fileExists(path + ".saving"));
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+}
+
+TEST(FileManager, AWriteThroughALinkKeepsTheLinkAndThePermissions)
+{
+    TemporaryFolder folder;
+    const std::string target = folder.file("kept/servers.plist");
+    std::filesystem::create_directory(folder.file("kept"));
+    ASSERT_TRUE(FileManager::writeFileAtomically(target, "old"));
+    std::filesystem::permissions(
+        target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(target, folder.file("link.plist"));
+
+    ASSERT_TRUE(FileManager::writeFileAtomically(folder.file("link.plist"), "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.plist")));
+    EXPECT_EQ(FileManager::readFile(target), "new");
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(entryCount(folder.file("kept")), 1u);
+}
+
 TEST(FileManager, KeepsBinaryBytes)
 {
     TemporaryFolder folder;

@@ -204,6 +204,27 @@ TEST_F(HttpRequestTest, DecompressesAndDecodesTheAnswer)
     EXPECT_TRUE(server.receivedRequests().back().header("Accept-Encoding").contains("gzip"));
 }
 
+// The manager would hand these on as an empty or a cut answer, with no error.
+TEST_F(HttpRequestTest, ACompressedBodyThatDoesNotInflateFailsAsAConnectionFailure)
+{
+    const QByteArray whole = ScriptedHttpServer::gzipped(QByteArray(5000, 'a') + "{\"result\":\"success\"}");
+    const QByteArray bodies[] = { whole.left(whole.size() / 2), whole.left(whole.size() - 4),
+        "\x1f\x8bnot gzip at all", whole + "trailing" };
+    for (const int status : { 200, 409 }) {
+        for (const QByteArray& body : bodies) {
+            auto request = makeRequest();
+            ScriptedResponse response = answer(status, body, "application/json");
+            response.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+            server.enqueue(response);
+            run(request);
+            ASSERT_EQ(delegate.events.back().kind, Kind::Failed) << status << " " << body.size();
+            EXPECT_EQ(request->error(), HttpError::connectionFailure());
+            EXPECT_EQ(request->responseString(), "");
+        }
+    }
+    EXPECT_EQ(server.receivedRequests().back().header("Accept-Encoding"), "gzip, deflate");
+}
+
 TEST_F(HttpRequestTest, FailsWithTheClientsErrors)
 {
     ScriptedResponse silent;
