@@ -3,6 +3,7 @@
 #include "BTServerRequest.h"
 #include "FileDetailsViewControllerDelegate.h"
 #include "InterfaceClasses.h"
+#include "RemoveSheet.h"
 #include "TransmissionUnits.h"
 
 #include "Foundation/NotificationCenter.h"
@@ -14,7 +15,6 @@
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/NavigationController.h"
-#include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
 #include "UIKit/TargetAction.h"
 #include "UIKit/TextField.h"
@@ -240,15 +240,7 @@ void FileDetailsViewController::statusControlButton(BarButtonItem& sender)
         reportStatusControl(sender.tag());
         return;
     }
-    auto sheet = ActionSheet::create(
-        "Remove file", this, "Cancel", "Remove and delete local data", { "Remove from server" });
-    sheet->setActionSheetStyle(ActionSheetStyle::BlackTranslucent);
-    // Shown over the tab bar, as the platform does, or over what holds this screen without one.
-    ViewController* container = tabBarController();
-    if (!container)
-        container = navigationController();
-    sheet->showInView(container ? container->view().get() : view().get());
-    m_removeSheet = sheet;
+    m_removeSheet = showRemoveSheet(*this, "Remove file", this, ActionSheetStyle::BlackTranslucent);
 }
 
 void FileDetailsViewController::didDismissWithButtonIndex(ActionSheet& actionSheet, int buttonIndex)

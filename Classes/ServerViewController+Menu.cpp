@@ -2,13 +2,12 @@
 
 #include "BTServerRequest.h"
 #include "ControlsMenuItem.h"
+#include "RemoveSheet.h"
 #include "TorrentInfo.h"
 
 #include "UIKit/ActionSheet.h"
 #include "UIKit/GestureRecognizer.h"
 #include "UIKit/MenuController.h"
-#include "UIKit/NavigationController.h"
-#include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
 
 #include <array>
@@ -189,15 +188,8 @@ void ServerViewController::instantActionRemove(const MenuController& sender)
     if (!torrent)
         return;
     m_torrentIDremove = torrent->torrentID();
-    auto sheet = ActionSheet::create(torrent->name().text(), this, "Cancel",
-        "Remove and delete local data", { "Remove from server" });
-    sheet->setActionSheetStyle(ActionSheetStyle::BlackOpaque);
-    // Over the tab bar, or over what holds this screen without one.
-    ViewController* container = tabBarController();
-    if (!container)
-        container = navigationController();
-    sheet->showInView(container ? container->view().get() : view().get());
-    m_removeSheet = sheet;
+    m_removeSheet
+        = showRemoveSheet(*this, torrent->name().text(), this, ActionSheetStyle::BlackOpaque);
 }
 
 void ServerViewController::didDismissWithButtonIndex(ActionSheet& actionSheet, int buttonIndex)

@@ -20,7 +20,6 @@
 #include "UIKit/ImageView.h"
 #include "UIKit/Label.h"
 #include "UIKit/LongPressGestureRecognizer.h"
-#include "UIKit/MenuCalloutView.h"
 #include "UIKit/MenuController.h"
 #include "UIKit/NavigationController.h"
 #include "UIKit/ScrollView.h"

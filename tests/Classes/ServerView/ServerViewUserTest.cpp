@@ -9,7 +9,6 @@
 #include "UIKit/GestureRecognizer.h"
 #include "UIKit/Image.h"
 #include "UIKit/ImageView.h"
-#include "UIKit/MenuCalloutView.h"
 #include "UIKit/MenuController.h"
 #include "UIKit/NavigationController.h"
 #include "UIKit/TableView.h"
@@ -117,9 +116,9 @@ bool ServerViewUserTest::longPressRow(const UIKit::IndexPath& path)
 
 bool ServerViewUserTest::calloutOpaque() const
 {
-    const UIKit::View* callout = findView(*m_window,
-        [](const UIKit::View& view) { return dynamic_cast<const UIKit::MenuCalloutView*>(&view); });
-    return callout && callout->alpha() == 1;
+    // The menu's view lies over everything else in the window.
+    return menu().isMenuVisible() && !m_window->subviews().empty()
+        && m_window->subviews().back()->alpha() == 1;
 }
 
 void ServerViewUserTest::tapItem(const std::string& title)

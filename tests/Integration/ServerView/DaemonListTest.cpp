@@ -42,6 +42,20 @@ Value DaemonListTest::daemonTorrent(const std::string& name)
     return {};
 }
 
+void DaemonListTest::awaitStatuses(const std::map<std::string, int>& statuses)
+{
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (const auto& [name, status] : statuses) {
+                if (statusOf(name) != status)
+                    return false;
+            }
+            return true;
+        },
+        20000))
+        << m_realDaemon.rpc("torrent-get", R"({"fields":["name","status"]})").toStdString();
+}
+
 Value DaemonListTest::daemonSession()
 {
     return Foundation::readJson(m_realDaemon.rpc("session-get").toStdString())["arguments"];

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <map>
 #include <string>
 
 // The torrent list on a real transmission-daemon of the test's own, which holds torrents of
@@ -27,6 +28,8 @@ protected:
     // The daemon's own view of a torrent, by name; absent when it has none of that name.
     Foundation::Value daemonTorrent(const std::string& name);
     int statusOf(const std::string& name) { return daemonTorrent(name)["status"].intValue(); }
+    // Until the daemon reports each torrent in its status (a fresh torrent is checked first).
+    void awaitStatuses(const std::map<std::string, int>& statuses);
     // The daemon's session-get arguments.
     Foundation::Value daemonSession();
     // Opens the list on the daemon, as the server list does.

@@ -39,15 +39,9 @@ protected:
         for (const char* name : { "kept.bin", "purged.bin", "seeding.bin" })
             m_made[name] = add(name, true, false);
         m_made["stopped.bin"] = add("stopped.bin", true, true);
-        ASSERT_TRUE(eventually(
-            [this] {
-                return statusOf("kept.bin") == kStatusSeeding
-                    && statusOf("purged.bin") == kStatusSeeding
-                    && statusOf("seeding.bin") == kStatusSeeding
-                    && statusOf("stopped.bin") == kStatusStopped;
-            },
-            20000))
-            << m_realDaemon.rpc("torrent-get", R"({"fields":["name","status"]})").toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            awaitStatuses({ { "kept.bin", kStatusSeeding }, { "purged.bin", kStatusSeeding },
+                { "seeding.bin", kStatusSeeding }, { "stopped.bin", kStatusStopped } }));
         openList();
         ASSERT_TRUE(eventually([this] { return overlaysInWindow().empty(); }));
     }

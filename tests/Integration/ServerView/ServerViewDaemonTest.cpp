@@ -27,15 +27,9 @@ protected:
         add("downloading.bin", false, false);
         add("queued.bin", false, false);
         add("paused.bin", false, true);
-        ASSERT_TRUE(eventually(
-            [this] {
-                return statusOf("seeding.bin") == kStatusSeeding
-                    && statusOf("downloading.bin") == kStatusDownloading
-                    && statusOf("queued.bin") == kStatusQueued
-                    && statusOf("paused.bin") == kStatusStopped;
-            },
-            20000))
-            << m_realDaemon.rpc("torrent-get", R"({"fields":["name","status"]})").toStdString();
+        ASSERT_NO_FATAL_FAILURE(awaitStatuses(
+            { { "seeding.bin", kStatusSeeding }, { "downloading.bin", kStatusDownloading },
+                { "queued.bin", kStatusQueued }, { "paused.bin", kStatusStopped } }));
         openList();
     }
 
