@@ -1,6 +1,7 @@
 #include "AddFileViewController.h"
 
 #include "AddFileViewControllerDelegate.h"
+#include "InterfaceClasses.h"
 #include "TransmissionServerSettings.h"
 
 #include "Foundation/Format.h"
@@ -8,7 +9,6 @@
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceOwnerOutlets.h"
-#include "UIKit/InterfacePickerView.h"
 #include "UIKit/Label.h"
 #include "UIKit/NavigationBar.h"
 #include "UIKit/Pasteboard.h"
@@ -26,26 +26,6 @@ constexpr double kSectionViewHeight = 45;
 constexpr std::string_view kTorrentSuffix = ".torrent";
 
 const Color kValueColor = Color::colorWithRed(0.65, 0.92, 0.62);
-
-void registerAddFileInterfaceClasses()
-{
-    auto& registry = InterfaceRegistry::shared();
-    registerNavigationBarInterfaceClasses(registry);
-    registerPickerViewInterfaceClass(registry);
-    if (registry.hasClass("AddFileViewController"))
-        return;
-    using Screen = AddFileViewController;
-    registry.registerOwnerClass<Screen>("AddFileViewController", "ViewController");
-    registry.addOutlet("AddFileViewController", "addFileTableView", &Screen::setAddFileTableView);
-    registry.addOutlet("AddFileViewController", "serverPicker", &Screen::setServerPicker);
-    registry.addOutlet("AddFileViewController", "applyServerButton", &Screen::setApplyServerButton);
-    registry.addOutlet(
-        "AddFileViewController", "cancelServerButton", &Screen::setCancelServerButton);
-    registry.addOutlet("AddFileViewController", "navigationBar", &ViewController::setOwnNavigationBar);
-    addNavigationItemOutlet<Screen>(registry, "AddFileViewController");
-    addActionOutlet(registry, "AddFileViewController", "applyAddFile:", &Screen::applyAddFile);
-    addActionOutlet(registry, "AddFileViewController", "cancelAddFile:", &Screen::cancelAddFile);
-}
 
 std::optional<std::string> pasteboardText()
 {
@@ -94,10 +74,24 @@ Color backgroundPattern()
 
 } // namespace
 
+void AddFileViewController::registerInterfaceClass(InterfaceRegistry& registry)
+{
+    using Screen = AddFileViewController;
+    registerOwnBarScreenClass<Screen>(registry, "AddFileViewController");
+    registry.addOutlet("AddFileViewController", "addFileTableView", &Screen::setAddFileTableView);
+    registry.addOutlet("AddFileViewController", "serverPicker", &Screen::setServerPicker);
+    registry.addOutlet("AddFileViewController", "applyServerButton", &Screen::setApplyServerButton);
+    registry.addOutlet(
+        "AddFileViewController", "cancelServerButton", &Screen::setCancelServerButton);
+    addActionOutlet(registry, "AddFileViewController", "applyAddFile:", &Screen::applyAddFile);
+    addActionOutlet(registry, "AddFileViewController", "cancelAddFile:", &Screen::cancelAddFile);
+}
+
 AddFileViewController::AddFileViewController(Token, std::string nibName)
     : ViewController(std::move(nibName))
 {
-    registerAddFileInterfaceClasses();
+    // The screen's own file loads with its view, which its creation asks for at once.
+    registerInterfaceClasses();
 }
 
 std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerList(

@@ -14,6 +14,7 @@
 
 namespace UIKit {
 class BarButtonItem;
+class InterfaceRegistry;
 class PickerView;
 class TableView;
 class TextView;
@@ -37,6 +38,10 @@ class AddFileViewController final : public UIKit::ViewController,
 
 public:
     using ServerList = std::vector<std::shared_ptr<TransmissionServerSettings>>;
+
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
 
     // File mode. The list (none allowed) belongs to the caller and must outlive the screen.
     static std::shared_ptr<AddFileViewController> createWithServerList(

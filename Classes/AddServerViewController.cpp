@@ -1,13 +1,13 @@
 #include "AddServerViewController.h"
 
 #include "AddServerViewControllerDelegate.h"
+#include "InterfaceClasses.h"
 #include "ServerSettingsCell.h"
 #include "TransmissionServerSettings.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Image.h"
-#include "UIKit/InterfaceNavigationBar.h"
 #include "UIKit/InterfaceOwnerOutlets.h"
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/KeyboardNotifications.h"
@@ -27,24 +27,6 @@ namespace {
 constexpr const char* kSwitchCellIdentifier = "AddServerViewControllerCellID1";
 constexpr int kSwitchRow = 6;
 constexpr int kLastRow = 9;
-
-// The file names the owner's actions as owner outlets ("saveServer:" names the Save item).
-void registerInterfaceClasses()
-{
-    auto& registry = InterfaceRegistry::shared();
-    registerNavigationBarInterfaceClasses(registry);
-    if (registry.hasClass("AddServerViewController"))
-        return;
-    using Form = AddServerViewController;
-    registry.registerOwnerClass<Form>("AddServerViewController", "ViewController");
-    registry.addOutlet("AddServerViewController", "addServerView", &Form::setAddServerView);
-    registry.addOutlet("AddServerViewController", "saveServerButton", &Form::setSaveServerButton);
-    registry.addOutlet("AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
-    registry.addOutlet("AddServerViewController", "navigationBar", &ViewController::setOwnNavigationBar);
-    addNavigationItemOutlet<Form>(registry, "AddServerViewController");
-    addActionOutlet(registry, "AddServerViewController", "saveServer:", &Form::saveServer);
-    addActionOutlet(registry, "AddServerViewController", "cancelServer:", &Form::cancelServer);
-}
 
 // Every occurrence of `needle` (ASCII letters compared without case) taken out of `text`.
 std::string removingOccurrences(const std::string& text, std::string_view needle)
@@ -90,12 +72,25 @@ std::shared_ptr<View> sectionLabelView(double tableWidth, const std::string& tex
 
 } // namespace
 
+// The file names the owner's actions as owner outlets ("saveServer:" names the Save item).
+void AddServerViewController::registerInterfaceClass(InterfaceRegistry& registry)
+{
+    using Form = AddServerViewController;
+    registerOwnBarScreenClass<Form>(registry, "AddServerViewController");
+    registry.addOutlet("AddServerViewController", "addServerView", &Form::setAddServerView);
+    registry.addOutlet("AddServerViewController", "saveServerButton", &Form::setSaveServerButton);
+    registry.addOutlet("AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
+    addActionOutlet(registry, "AddServerViewController", "saveServer:", &Form::saveServer);
+    addActionOutlet(registry, "AddServerViewController", "cancelServer:", &Form::cancelServer);
+}
+
 AddServerViewController::AddServerViewController(std::string nibName)
     : ViewController(std::move(nibName))
     , m_settingsLabels { "Display name", "Hostname or IP", "Port", "Username", "Password", "RPC", "Use SLL",
         "Username", "Password", "Interval (sec)" }
     , m_nSettings(std::make_shared<TransmissionServerSettings>())
 {
+    // The screen's own file loads with its view, which may be asked for at once.
     registerInterfaceClasses();
     m_nSettings->clearSettings();
     m_nSettings->setDefaults();

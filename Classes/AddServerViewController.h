@@ -16,6 +16,7 @@ struct Notification;
 
 namespace UIKit {
 class BarButtonItem;
+class InterfaceRegistry;
 class Switch;
 class TableView;
 class TextField;
@@ -31,6 +32,10 @@ class AddServerViewController final : public UIKit::ViewController,
                                       public UIKit::TableViewDataSource,
                                       public UIKit::TableViewDelegate {
 public:
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
+
     // A form for a new server.
     explicit AddServerViewController(std::string nibName);
     // A form editing `serverSettings`, which sits at `indexPath` in the list; the form works on a

@@ -2,12 +2,14 @@
 
 #include "FilterPickerDataSource.h"
 #include "FilterSortViewControllerDelegate.h"
+#include "InterfaceClasses.h"
 #include "ServerFilter.h"
 #include "ServerSort.h"
 
 #include "Foundation/Format.h"
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceOwnerOutlets.h"
+#include "UIKit/InterfaceRegistry.h"
 #include "UIKit/Label.h"
 #include "UIKit/NavigationBar.h"
 #include "UIKit/PickerView.h"
@@ -87,19 +89,13 @@ std::shared_ptr<View> sectionView(double tableWidth, const std::string& text)
 
 } // namespace
 
-void FilterSortViewController::registerInterfaceClass()
+void FilterSortViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
-    auto& registry = InterfaceRegistry::shared();
-    registerNavigationBarInterfaceClasses(registry);
-    if (registry.hasClass("FilterSortViewController"))
-        return;
     using Sheet = FilterSortViewController;
     const std::string name = "FilterSortViewController";
-    registry.registerOwnerClass<Sheet>(name, "ViewController");
+    registerOwnBarScreenClass<Sheet>(registry, name);
     registry.addOutlet(name, "pickerSegmentedControl", &Sheet::setPickerSegmentedControl);
     registry.addOutlet(name, "currentSettingsTableView", &Sheet::setCurrentSettingsTableView);
-    registry.addOutlet(name, "navigationBar", &ViewController::setOwnNavigationBar);
-    addNavigationItemOutlet<Sheet>(registry, name);
     addControlActionOutlet<Sheet, SegmentedControl>(
         registry, name, "togglePickers:", ControlEvent::ValueChanged, &Sheet::togglePickers);
     addActionOutlet(registry, name, "applyFilters:", &Sheet::applyFilters);
@@ -109,7 +105,8 @@ void FilterSortViewController::registerInterfaceClass()
 FilterSortViewController::FilterSortViewController(Token, std::string nibName)
     : ViewController(std::move(nibName))
 {
-    registerInterfaceClass();
+    // The sheet's own file loads with its view, which may be asked for at once.
+    registerInterfaceClasses();
 }
 
 std::shared_ptr<FilterSortViewController> FilterSortViewController::createWithFilters(

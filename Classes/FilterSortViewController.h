@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace UIKit {
+class InterfaceRegistry;
 class PickerView;
 class SegmentedControl;
 class TableView;
@@ -42,7 +43,9 @@ public:
     using FilterList = std::vector<std::shared_ptr<ServerFilter>>;
     using SortList = std::vector<std::shared_ptr<ServerSort>>;
 
-    static void registerInterfaceClass();
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
     // Loads the view of the interface file `nibName` at once. The sheet expects the filters to
     // offer type 1 and the sorts to offer the sort it will be handed.
     static std::shared_ptr<FilterSortViewController> createWithFilters(

@@ -8,9 +8,16 @@
 #include "UIKit/Button.h"
 #include "UIKit/Color.h"
 #include "UIKit/Image.h"
+#include "UIKit/InterfaceRegistry.h"
 #include "UIKit/Label.h"
 
 #include <cstring>
+
+void InfoViewController::registerInterfaceClass(UIKit::InterfaceRegistry& registry)
+{
+    registry.registerClass<InfoViewController>("InfoViewController", "TableViewController");
+    registry.addOutlet("InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
+}
 
 std::string InfoViewController::addingPercentEscapes(std::string_view text)
 {

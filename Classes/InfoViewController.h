@@ -6,8 +6,16 @@
 #include <string>
 #include <string_view>
 
+namespace UIKit {
+class InterfaceRegistry;
+}
+
 class InfoViewController final : public UIKit::TableViewController {
 public:
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
+
     InfoViewController();
 
     const std::shared_ptr<UIKit::TableView>& infoTableView() const { return m_infoTableView; }

@@ -1,27 +1,25 @@
 #include "InterfaceClasses.h"
 
+#include "AddFileViewController.h"
+#include "AddServerViewController.h"
 #include "FilterSortViewController.h"
 #include "InfoViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
 #include "SwarmlyteAppDelegate.h"
+
 #include "UIKit/InterfaceRegistry.h"
-#include "UIKit/TabBarController.h"
-#include "UIKit/Window.h"
 
 void registerInterfaceClasses()
 {
     auto& registry = UIKit::InterfaceRegistry::shared();
     if (registry.hasClass("SwarmlyteAppDelegate"))
         return;
-    registry.registerClass<SwarmlyteAppDelegate>("SwarmlyteAppDelegate", "");
-    registry.addOutlet("SwarmlyteAppDelegate", "window", &SwarmlyteAppDelegate::setWindow);
-    registry.addOutlet("SwarmlyteAppDelegate", "tabBarController", &SwarmlyteAppDelegate::setTabBarController);
-
-    registry.registerClass<InfoViewController>("InfoViewController", "TableViewController");
-    registry.addOutlet("InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
-
-    registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
-    ServerListViewController::registerInterfaceClass();
-    FilterSortViewController::registerInterfaceClass();
+    SwarmlyteAppDelegate::registerInterfaceClass(registry);
+    InfoViewController::registerInterfaceClass(registry);
+    PullToRefreshTableViewController::registerInterfaceClass(registry);
+    ServerListViewController::registerInterfaceClass(registry);
+    AddServerViewController::registerInterfaceClass(registry);
+    AddFileViewController::registerInterfaceClass(registry);
+    FilterSortViewController::registerInterfaceClass(registry);
 }

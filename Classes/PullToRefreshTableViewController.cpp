@@ -2,6 +2,7 @@
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/Image.h"
+#include "UIKit/InterfaceRegistry.h"
 #include "Views/PullToRefreshHeaderView.h"
 
 namespace {
@@ -10,6 +11,11 @@ constexpr double kReleaseDistance = -65;
 constexpr double kRefreshingInset = 60;
 
 } // namespace
+
+void PullToRefreshTableViewController::registerInterfaceClass(UIKit::InterfaceRegistry& registry)
+{
+    registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
+}
 
 void PullToRefreshTableViewController::viewDidLoad()
 {

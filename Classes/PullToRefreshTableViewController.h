@@ -5,12 +5,20 @@
 #include <atomic>
 #include <memory>
 
+namespace UIKit {
+class InterfaceRegistry;
+}
+
 namespace Views {
 class PullToRefreshHeaderView;
 }
 
 class PullToRefreshTableViewController : public UIKit::TableViewController {
 public:
+    // Makes the class, and what it inherits, known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
+
     using UIKit::TableViewController::TableViewController;
 
     Views::PullToRefreshHeaderView* refreshHeaderView() const { return m_refreshHeaderView.lock().get(); }

@@ -51,11 +51,8 @@ int cellPosition(int row, int count)
 
 } // namespace
 
-void ServerListViewController::registerInterfaceClass()
+void ServerListViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
-    auto& registry = InterfaceRegistry::shared();
-    if (registry.hasClass("ServerListViewController"))
-        return;
     registry.registerClass<ServerListViewController>("ServerListViewController", "TableViewController");
     registry.addOutlet("ServerListViewController", "serverListTableView", &ServerListViewController::setServerListTableView);
 }

@@ -17,6 +17,7 @@ struct Notification;
 namespace UIKit {
 class Control;
 class Event;
+class InterfaceRegistry;
 class Label;
 }
 
@@ -36,8 +37,9 @@ public:
     static constexpr const char* kArchiveFileName = "tssdataarchive.plist";
     static constexpr const char* kArchiveRootKey = "tssdata5";
 
-    // Makes the class and its table outlet known to the interface files.
-    static void registerInterfaceClass();
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
 
     ServerListViewController();
     ~ServerListViewController() override;

@@ -3,6 +3,7 @@
 #include "Foundation/Format.h"
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/Application.h"
+#include "UIKit/InterfaceRegistry.h"
 #include "UIKit/TabBarController.h"
 #include "UIKit/Window.h"
 
@@ -17,6 +18,13 @@ std::string& root()
 }
 
 } // namespace
+
+void SwarmlyteAppDelegate::registerInterfaceClass(UIKit::InterfaceRegistry& registry)
+{
+    registry.registerClass<SwarmlyteAppDelegate>("SwarmlyteAppDelegate", "");
+    registry.addOutlet("SwarmlyteAppDelegate", "window", &SwarmlyteAppDelegate::setWindow);
+    registry.addOutlet("SwarmlyteAppDelegate", "tabBarController", &SwarmlyteAppDelegate::setTabBarController);
+}
 
 void SwarmlyteAppDelegate::setFileSystemRoot(std::string path)
 {

@@ -8,12 +8,17 @@
 #include <string>
 
 namespace UIKit {
+class InterfaceRegistry;
 class TabBarController;
 class Window;
 }
 
 class SwarmlyteAppDelegate final : public UIKit::Object, public UIKit::ApplicationDelegate {
 public:
+    // Makes the class, its outlets and actions known to interface files; called once, by
+    // registerInterfaceClasses().
+    static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
+
     // The four places prepared at launch and at each hand-over sit below this root: "" (the
     // default) keeps the absolute paths; tests put them under a folder of their own.
     static void setFileSystemRoot(std::string root);

@@ -8,6 +8,7 @@
 #include "Foundation/JsonReader.h"
 #include "Foundation/JsonWriter.h"
 #include "Foundation/NotificationCenter.h"
+#include "Network/HttpError.h"
 
 using Foundation::Value;
 
@@ -19,6 +20,19 @@ constexpr int conflictStatus = 409;
 bool usesHttps(const TransmissionServerSettings& settings)
 {
     return settings.sslEnabled().textView() == "1";
+}
+
+// An absent user name or password is absent on the request too, which then goes out with the
+// pair kept for its URL, if any; an empty text is a text.
+std::optional<std::string> credential(const Value& value)
+{
+    return value ? std::optional(value.text()) : std::nullopt;
+}
+
+void setCredentials(Network::HttpRequest& request, const Value& user, const Value& password)
+{
+    request.setUsername(credential(user));
+    request.setPassword(credential(password));
 }
 
 bool isSuccessfulReply(const Value& reply)
@@ -58,8 +72,7 @@ void TransmissionRequest::sendRequestForMethod(std::string_view method, const Va
     if (m_outstandingRequests == 0)
         endRun();
     auto request = makeRequest();
-    request->setUsername(m_serverSettings->user().text());
-    request->setPassword(m_serverSettings->pwd().text());
+    setCredentials(*request, m_serverSettings->user(), m_serverSettings->pwd());
     if (body) {
         request->addPostValue(Value(*body), "");
         m_requestDict[std::to_string(tag)] = *body;
@@ -97,6 +110,10 @@ void TransmissionRequest::requestFinished(Network::HttpRequest& request)
 void TransmissionRequest::requestFailed(Network::HttpRequest& request)
 {
     --m_outstandingRequests;
+    // The queue cancels the rest of a burst only after a failure it has just reported; a call
+    // sent since, from an observer of that report, must not let the cancellations report too.
+    if (request.error() && request.error()->code == int(Network::HttpErrorCode::RequestCancelled))
+        return;
     reportFailure(request.error() ? &*request.error() : nullptr);
 }
 
@@ -108,8 +125,7 @@ void TransmissionRequest::queueFinished(Network::HttpRequestQueue&)
 void TransmissionRequest::authenticationNeededForRequest(Network::HttpRequest& request)
 {
     // The client asks once per request; a second rejection fails it with code 3 by itself.
-    request.setUsername(m_serverSettings->user().text());
-    request.setPassword(m_serverSettings->pwd().text());
+    setCredentials(request, m_serverSettings->user(), m_serverSettings->pwd());
     request.retryUsingSuppliedCredentials();
 }
 
@@ -119,10 +135,8 @@ void TransmissionRequest::setSessionIdAndResendRequests(std::string_view answerT
     for (const auto& [tag, body] : m_requestDict) {
         auto request = makeRequest();
         request->addPostValue(Value(body), "");
-        if (usesHttps(*m_serverSettings)) {
-            request->setUsername(m_serverSettings->sslUser().text());
-            request->setPassword(m_serverSettings->sslPwd().text());
-        }
+        if (usesHttps(*m_serverSettings))
+            setCredentials(*request, m_serverSettings->sslUser(), m_serverSettings->sslPwd());
         enqueue(std::move(request));
     }
 }

@@ -27,7 +27,6 @@ public:
 
     bool isNotANumber() const { return m_notANumber; }
     bool isNegative() const { return m_negative; }
-    bool isZero() const { return !m_notANumber && m_mantissa == 0; }
     Mantissa mantissa() const { return m_mantissa; }
     int exponent() const { return m_exponent; }
 

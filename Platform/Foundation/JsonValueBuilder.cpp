@@ -341,7 +341,13 @@ JsonValueBuilder::Key* JsonValueBuilder::repeatedKey(
     if (position >= m_keysByPosition.size())
         return nullptr;
     Key* recent = m_keysByPosition[position];
-    return recent->plain && written.unsafe_is_equal(recent->view) ? recent : nullptr;
+    if (!recent->plain)
+        return nullptr;
+    // The empty text has no storage: its null pointer must not reach a byte comparison, even of
+    // no bytes. The written key is empty when its closing quote comes first.
+    if (recent->view.empty())
+        return written.raw()[0] == '"' ? recent : nullptr;
+    return written.unsafe_is_equal(recent->view) ? recent : nullptr;
 }
 
 JsonValueBuilder::Key& JsonValueBuilder::intern(std::string_view text, std::size_t position)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -200,5 +201,10 @@ struct DictionaryEntry {
     Value key; // always a text
     Value value;
 };
+
+// How a failing test shows a value (GoogleTest finds it by argument-dependent lookup): its kind
+// and contents, texts quoted, e.g. {"id": 1, "ratio": decimal 0.5, "name": "a\xe9"}. Defined
+// with the tests' support code, which every test links.
+void PrintTo(const Value& value, std::ostream* out);
 
 } // namespace Foundation

@@ -190,6 +190,8 @@ void HttpRequest::send(const QUrl& url)
     if (!m_timeOutTimer) {
         m_timeOutTimer = std::make_unique<QTimer>();
         m_timeOutTimer->setSingleShot(true);
+        // A coarse timer may fire up to 5% early, half a second of the usual ten.
+        m_timeOutTimer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_timeOutTimer.get(), &QTimer::timeout, m_timeOutTimer.get(), [this] {
             stopTransfer();
             endWithError(HttpError::timedOut());

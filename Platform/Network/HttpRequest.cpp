@@ -35,12 +35,12 @@ HttpRequest::~HttpRequest()
     stopTransfer();
 }
 
-void HttpRequest::setUsername(std::string username)
+void HttpRequest::setUsername(std::optional<std::string> username)
 {
     m_username = std::move(username);
 }
 
-void HttpRequest::setPassword(std::string password)
+void HttpRequest::setPassword(std::optional<std::string> password)
 {
     m_password = std::move(password);
 }

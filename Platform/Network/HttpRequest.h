@@ -32,11 +32,12 @@ public:
 
     const std::string& url() const { return m_url; }
 
-    // Sent as Basic authorization with the request itself whenever both are set, empty or not.
+    // Sent as Basic authorization with the request itself whenever both are set, empty or not;
+    // std::nullopt unsets one.
     const std::optional<std::string>& username() const { return m_username; }
-    void setUsername(std::string username);
+    void setUsername(std::optional<std::string> username);
     const std::optional<std::string>& password() const { return m_password; }
-    void setPassword(std::string password);
+    void setPassword(std::optional<std::string> password);
 
     // On: the pair of an answer other than 401/407 is kept for the URL, and a later request to
     // that URL with keeping on and no pair of its own is sent with it.
@@ -65,7 +66,6 @@ public:
 
     bool isFinished() const { return m_state == State::Done; }
     int responseStatusCode() const { return m_responseStatusCode; }
-    const HttpHeaders& responseHeaders() const { return m_responseHeaders; }
     std::string responseHeader(std::string_view name) const;
     // Decompressed and decoded by the Content-Type's charset (ISO-8859-1 when none).
     const std::string& responseString() const { return m_responseString; }

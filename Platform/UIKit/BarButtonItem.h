@@ -47,7 +47,6 @@ public:
     const std::shared_ptr<View>& customView() const { return m_customView; }
     void setCustomView(std::shared_ptr<View> view);
     void setAction(Action action) { m_action = std::move(action); }
-    bool hasAction() const { return bool(m_action); }
 
     // The tap: calls the action when the item is enabled.
     void performAction();

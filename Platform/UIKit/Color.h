@@ -25,10 +25,6 @@ public:
     static Color darkGrayColor() { return colorWithWhite(1.0 / 3); }
     static Color lightGrayColor() { return colorWithWhite(2.0 / 3); }
     static Color redColor() { return colorWithRed(1, 0, 0); }
-    static Color greenColor() { return colorWithRed(0, 1, 0); }
-    static Color blueColor() { return colorWithRed(0, 0, 1); }
-    static Color yellowColor() { return colorWithRed(1, 1, 0); }
-    static Color orangeColor() { return colorWithRed(1, 0.5, 0); }
 
     double red() const { return m_red; }
     double green() const { return m_green; }

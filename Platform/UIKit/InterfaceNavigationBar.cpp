@@ -8,18 +8,14 @@ namespace UIKit {
 
 void registerNavigationBarInterfaceClasses(InterfaceRegistry& registry)
 {
-    if (!registry.hasClass("NavigationBar")) {
-        registry.registerClass<NavigationBar>("NavigationBar", "View");
-        registry.addProperty<NavigationBar>("NavigationBar", "barStyle", [](NavigationBar& bar, const Foundation::Value& value) {
-            const std::string name = value.text();
-            if (name != "default" && name != "black")
-                return false;
-            bar.setBarStyle(name == "black" ? BarStyle::Black : BarStyle::Default);
-            return true;
-        });
-    }
-    if (registry.hasClass("NavigationItem"))
-        return;
+    registry.registerClass<NavigationBar>("NavigationBar", "View");
+    registry.addProperty<NavigationBar>("NavigationBar", "barStyle", [](NavigationBar& bar, const Foundation::Value& value) {
+        const std::string name = value.text();
+        if (name != "default" && name != "black")
+            return false;
+        bar.setBarStyle(name == "black" ? BarStyle::Black : BarStyle::Default);
+        return true;
+    });
     registry.registerClass<InterfaceNavigationItem>("NavigationItem", "");
     registry.addProperty<InterfaceNavigationItem>("NavigationItem", "title", [](InterfaceNavigationItem& target, const Foundation::Value& value) {
         if (!value.isText())

@@ -5,17 +5,11 @@
 
 namespace UIKit {
 
-class InterfaceRegistry;
-
 // A navigation item as an interface file describes it, for a screen that shows its own bar (a
 // modal form): the screen copies it into its navigation item, which its bar shows.
 class InterfaceNavigationItem final : public Object {
 public:
     NavigationItem item;
 };
-
-// Registers "NavigationBar" (with "barStyle") and "NavigationItem" (with "title" and the outlets
-// "leftBarButtonItem" and "rightBarButtonItem"); once, however often it is called.
-void registerNavigationBarInterfaceClasses(InterfaceRegistry& registry);
 
 } // namespace UIKit

@@ -61,4 +61,14 @@ void addNavigationItemOutlet(InterfaceRegistry& registry, const std::string& cla
         });
 }
 
+// A modal screen that loads its own file with a bar of its own: the owner-only class, with the
+// outlets "navigationBar" and "navigationItem".
+template <class T>
+void registerOwnBarScreenClass(InterfaceRegistry& registry, const std::string& className)
+{
+    registry.registerOwnerClass<T>(className, "ViewController");
+    registry.addOutlet(className, "navigationBar", &ViewController::setOwnNavigationBar);
+    addNavigationItemOutlet<T>(registry, className);
+}
+
 } // namespace UIKit

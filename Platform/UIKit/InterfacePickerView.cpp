@@ -1,5 +1,3 @@
-#include "UIKit/InterfacePickerView.h"
-
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/PickerView.h"
 
@@ -7,8 +5,6 @@ namespace UIKit {
 
 void registerPickerViewInterfaceClass(InterfaceRegistry& registry)
 {
-    if (registry.hasClass("PickerView"))
-        return;
     registry.registerClass<PickerView>("PickerView", "View");
     registry.addProperty<PickerView>("PickerView", "showsSelectionIndicator",
         [](PickerView& picker, const Foundation::Value& value) {

@@ -286,6 +286,8 @@ void registerPlatformInterfaceClasses(InterfaceRegistry& registry)
 {
     registerViews(registry);
     registerControllers(registry);
+    registerNavigationBarInterfaceClasses(registry);
+    registerPickerViewInterfaceClass(registry);
 }
 
 } // namespace UIKit

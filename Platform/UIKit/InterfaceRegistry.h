@@ -117,7 +117,13 @@ private:
     std::map<std::string, Class, std::less<>> m_classes;
 };
 
-// Registers the platform's own classes (called once by the registry itself).
+// Register the platform's own classes; the registry calls the first once, when it is made, and
+// it calls the other two.
 void registerPlatformInterfaceClasses(InterfaceRegistry& registry);
+// "NavigationBar" (with "barStyle") and "NavigationItem" (with "title" and the outlets
+// "leftBarButtonItem" and "rightBarButtonItem").
+void registerNavigationBarInterfaceClasses(InterfaceRegistry& registry);
+// "PickerView" (a View with the flag "showsSelectionIndicator").
+void registerPickerViewInterfaceClass(InterfaceRegistry& registry);
 
 } // namespace UIKit

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "support/Fixtures.h"
+
 #include "Foundation/Decimal.h"
-#include "Foundation/FileManager.h"
 #include "Foundation/JsonReader.h"
 
 #include <string>
 #include <string_view>
 
 // A reply captured from the real daemon, as the JSON reader gives it.
-inline Foundation::Value capturedReply(const std::string& name)
+inline Foundation::Value capturedReply(std::string_view name)
 {
-    const auto text = Foundation::FileManager::readFile(std::string(SWARMLYTE_FIXTURES_DIR) + "/" + name);
-    return text ? Foundation::readJson(*text) : Foundation::Value();
+    return Foundation::readJson(fixtureText(name));
 }
 
 // An exact decimal as the JSON reader gives a number written with a fraction.

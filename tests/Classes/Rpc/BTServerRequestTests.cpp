@@ -151,6 +151,40 @@ TEST_F(BTServerRequestTest, FailureFreesEveryTagAndIsPostedUnder666ByEachInstanc
     EXPECT_EQ(tagOf(server.receivedRequests().back()), kTagTorrentList);
 }
 
+// The first failure of a burst cancels the rest of it; a call sent by an observer of that failure
+// starts a new burst, whose report must not be taken by the cancellations of the old one.
+TEST_F(BTServerRequestTest, CallSentByAFailureObserverDoesNotLetTheCancelledCallsReport)
+{
+    int silentLeft = 3;
+    answer = [&](const ReceivedRequest& request) {
+        if (silentLeft > 0) {
+            --silentLeft;
+            ScriptedResponse silent;
+            silent.delivery = ScriptedResponse::Delivery::Never;
+            return silent;
+        }
+        return success(tagOf(request));
+    };
+    BTServerRequest request(makeSettings());
+    request.tRequest().setTimeOutSeconds(0.3);
+    const int observer = 0;
+    auto& center = Foundation::NotificationCenter::defaultCenter();
+    center.addObserver(&observer, "666", [&](const Foundation::Notification&) {
+        if (tags.count("666") == 1)
+            request.requestSessionStats();
+    });
+    request.requestTorrentGetFields(Value::list({ Value("id") }), Value(), kTagTorrentList);
+    request.requestSessionGet();
+    request.requestSessionStats();
+    ASSERT_TRUE(waitFor([&] { return silentLeft == 0; }));
+
+    ASSERT_TRUE(waitFor([&] { return tags.count("300") == 1; }));
+    spin();
+    center.removeObserver(&observer);
+    ASSERT_EQ(tags.count("666"), 1);
+    EXPECT_EQ(tags.named("666").front().object.errorValue().code(), 2);
+}
+
 TEST_F(BTServerRequestTest, AnswerWithoutArgumentsIsPostedWithNoObject)
 {
     answer = [](const ReceivedRequest& request) {

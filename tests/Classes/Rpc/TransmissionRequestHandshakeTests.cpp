@@ -1,11 +1,10 @@
 #include "RpcTest.h"
+#include "support/Fixtures.h"
 
 #include "TransmissionRequest.h"
 #include "TransmissionServerSettings.h"
 
 #include "Foundation/NotificationCenter.h"
-
-#include <QFile>
 
 #include <set>
 
@@ -140,10 +139,8 @@ TEST(TransmissionRequestSessionId, ParsedBetweenTheMarkerAndTheEndOfCode)
         std::string text;
         std::string id;
     };
-    QFile fixture(SWARMLYTE_FIXTURES_DIR "/409-body.html");
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const Case cases[] = {
-        { fixture.readAll().toStdString(), "EEzyKekgnBLkzSzoojJAYtJmuvRneqkvRhC8zew7tpxYTgcO" },
+        { fixtureText("409-body.html"), "EEzyKekgnBLkzSzoojJAYtJmuvRneqkvRhC8zew7tpxYTgcO" },
         { "<code>X-Transmission-Session-Id: abc</code>", "abc" },
         { "X-Transmission-Session-Id: \t\n  abc</code>", "abc" },
         { "X-Transmission-Session-Id: abc def", "abc def" },

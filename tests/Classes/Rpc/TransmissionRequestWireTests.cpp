@@ -151,4 +151,56 @@ TEST_F(TransmissionRequestWireTest, CredentialsFollowThePathOfEachRequest)
     QSslConfiguration::setDefaultConfiguration(original);
 }
 
+// A record whose store holds no password has none: the request then goes out with the pair kept
+// for its URL, or with no pair at all. An empty password is a password.
+TEST_F(TransmissionRequestWireTest, AbsentPasswordLeavesThePairToTheOneKeptForTheUrl)
+{
+    struct Case {
+        const char* name;
+        bool keptBefore; // an earlier transport's call to the same URL was answered
+        Value password;
+        QByteArray expected;
+    };
+    const std::vector<Case> cases = {
+        { "absent, a pair kept", true, Value(), basic("admin", "secret") },
+        { "absent, nothing kept", false, Value(), QByteArray() },
+        { "empty, a pair kept", true, Value(""), basic("admin", "") },
+        { "empty, nothing kept", false, Value(""), basic("admin", "") },
+    };
+    server.setResponder([](const ReceivedRequest& request) { return success(tagOf(request)); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network::CredentialKeeping::forgetAll();
+        if (c.keptBefore) {
+            TransmissionRequest earlier(makeSettings());
+            const int before = responses();
+            earlier.sendRequestForMethod("session-get", Value(), 200);
+            ASSERT_TRUE(waitFor([&] { return responses() == before + 1; }));
+        }
+        auto settings = makeSettings();
+        settings->setPwd(c.password);
+        TransmissionRequest transport(settings);
+        const int before = responses();
+        transport.sendRequestForMethod("session-stats", Value(), 300);
+        ASSERT_TRUE(waitFor([&] { return responses() == before + 1; }));
+        EXPECT_EQ(server.receivedRequests().back().header("Authorization"), c.expected);
+    }
+}
+
+// The challenge is answered with the record's pair; without a password there is none to give,
+// and the request fails as a second rejection.
+TEST_F(TransmissionRequestWireTest, ChallengeWithAnAbsentPasswordFailsWithCode3)
+{
+    server.setResponder([](const ReceivedRequest&) { return unauthorized(); });
+    auto settings = makeSettings();
+    settings->setPwd(Value());
+    TransmissionRequest transport(settings);
+    transport.sendRequestForMethod("session-get", Value(), 200);
+    ASSERT_TRUE(waitFor([&] { return errors() == 1; }));
+    EXPECT_EQ(onlyError(), std::make_pair(std::int64_t(3), std::string("Authentication needed")));
+    ASSERT_EQ(server.receivedRequests().size(), 2u);
+    for (const ReceivedRequest& request : server.receivedRequests())
+        EXPECT_FALSE(request.hasHeader("Authorization"));
+}
+
 } // namespace

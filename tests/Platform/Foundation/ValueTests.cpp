@@ -1,9 +1,11 @@
+#include "Foundation/Error.h"
 #include "Foundation/Value.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using Foundation::Decimal;
 using Foundation::Value;
@@ -242,6 +244,36 @@ TEST(Value, DecimalsBeyondSixtyFourBitsKeepTheirDigits)
     EXPECT_EQ(copy.text(), "-1234567890123456789012345.678");
     EXPECT_EQ(copy.decimalValue(), *Decimal::fromText("-1234567890123456789012345.678"));
     EXPECT_TRUE(Value::decimal(Decimal::notANumber()).decimalValue().isNotANumber());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ValuePrinter, ShowsKindAndContentsAsText)
+{
+    struct Case {
+        Value value;
+        std::string printed;
+    };
+    const Case cases[] = {
+        { Value(), "absent" },
+        { Value::null(), "null" },
+        { Value(""), "\"\"" },
+        { Value("caf\xc3\xa9 \"q\" \\ \n"), R"("caf\xc3\xa9 \"q\" \\ \x0a")" },
+        { Value::integer(-7), "-7" },
+        { Value::real(0.5), "real 0.5" },
+        { decimal("0.0450"), "decimal 0.045" },
+        { Value::boolean(true), "true" },
+        { Value::list({ Value::integer(1), Value("two"), Value::list() }), R"([1, "two", []])" },
+        { Value::dictionary({ { "id", Value::integer(1) }, { "name", Value("a") } }), R"({"id": 1, "name": "a"})" },
+        { Value::data(std::string("\x00\xff", 2)), R"(data "\x00\xff")" },
+        { Value::url("http://127.0.0.1:9091/transmission/rpc"), R"(url "http://127.0.0.1:9091/transmission/rpc")" },
+        { Value::error(Foundation::Error::withDescription("Error", 2, "The request timed out")),
+            R"(error Error 2 {"NSLocalizedDescription": "The request timed out"})" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(testing::PrintToString(c.value), c.printed);
 }
 
 } // namespace

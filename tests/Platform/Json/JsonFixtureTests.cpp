@@ -1,4 +1,4 @@
-#include "JsonFixtures.h"
+#include "support/Fixtures.h"
 
 #include "Foundation/JsonReader.h"
 #include "Foundation/JsonWriter.h"

@@ -158,6 +158,34 @@ TEST(JsonReaderContainers, KeysOfOneDocumentAreShared)
     EXPECT_TRUE(value.at(1).entries()[0].key.isSameObject(value.at(0).entries()[1].key));
 }
 
+// The objects of a list mostly repeat each other's keys; each object still holds exactly its own.
+TEST(JsonReaderContainers, KeysRepeatedAcrossTheObjectsOfAListAreTheirOwn)
+{
+    struct Case {
+        const char* json;
+        Value expected;
+    };
+    const auto object = [](std::initializer_list<std::pair<const char*, int>> members) {
+        Value dictionary = Value::dictionary();
+        for (const auto& [key, number] : members)
+            dictionary.set(key, Value::integer(number));
+        return dictionary;
+    };
+    const Case cases[] = {
+        { R"([{"a":1,"b":2},{"a":3,"b":4}])", Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "a", 3 }, { "b", 4 } }) }) },
+        { R"([{"a":1,"b":2},{"b":3,"a":4}])", Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "b", 3 }, { "a", 4 } }) }) },
+        { R"([{"a":1,"b":2},{"b":3},{"c":4,"a":5}])",
+            Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "b", 3 } }), object({ { "c", 4 }, { "a", 5 } }) }) },
+        // The empty key has no storage of its own.
+        { R"([{"":1},{"":2}])", Value::list({ object({ { "", 1 } }), object({ { "", 2 } }) }) },
+        { R"([{"":1,"a":2},{"a":3,"":4},{"":5,"":6}])",
+            Value::list({ object({ { "", 1 }, { "a", 2 } }), object({ { "a", 3 }, { "", 4 } }), object({ { "", 6 } }) }) },
+        { R"([{"a":1},{"":2},{"a":3}])", Value::list({ object({ { "a", 1 } }), object({ { "", 2 } }), object({ { "a", 3 } }) }) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readJson(c.json), c.expected) << c.json;
+}
+
 TEST(JsonReaderContainers, RepeatedKeysWrittenWithEscapesReadAsTheirText)
 {
     const Value value = readJson(

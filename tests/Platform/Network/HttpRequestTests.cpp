@@ -1,5 +1,6 @@
 #include "NetworkTest.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 using Network::HttpError;
@@ -282,6 +283,24 @@ TEST_F(HttpRequestTest, TimeOutCountsOnlySilence)
     run(request);
     EXPECT_FALSE(request->error());
     EXPECT_EQ(request->responseString(), "steadily");
+}
+
+TEST_F(HttpRequestTest, TimeOutNeverComesEarly)
+{
+    // A timer of the coarse kind may fire up to 5% (here 50 ms) early, about every other time.
+    ScriptedResponse silent;
+    silent.delivery = ScriptedResponse::Delivery::Never;
+    server.setResponder([silent](const ReceivedRequest&) { return silent; });
+    constexpr int timeOutMs = 1000;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        auto request = makeRequest();
+        request->setTimeOutSeconds(timeOutMs / 1000.0);
+        QElapsedTimer clock;
+        clock.start();
+        run(request);
+        EXPECT_EQ(request->error(), HttpError::timedOut()) << "attempt " << attempt;
+        EXPECT_GE(clock.elapsed(), timeOutMs) << "attempt " << attempt;
+    }
 }
 
 } // namespace

@@ -1,6 +1,4 @@
 #include "UIKit/InterfaceFile.h"
-#include "UIKit/InterfacePickerView.h"
-#include "UIKit/InterfaceRegistry.h"
 #include "UIKit/PickerView.h"
 #include "UIKit/PickerViewDataSource.h"
 #include "UIKit/PickerViewDelegate.h"
@@ -263,9 +261,6 @@ TEST_F(PickerViewTest, WidthsHeightsAndRowViewsComeFromTheDelegate)
 
 TEST(PickerViewInterface, InterfaceFilesMakePickers)
 {
-    auto& registry = UIKit::InterfaceRegistry::shared();
-    UIKit::registerPickerViewInterfaceClass(registry);
-    UIKit::registerPickerViewInterfaceClass(registry);
     const auto file = UIKit::InterfaceFile::loadText(R"({ "objects": [
         { "id": "p", "class": "PickerView", "properties": { "frame": [0, 264, 320, 216], "showsSelectionIndicator": true } } ] })");
     ASSERT_TRUE(file.ok()) << file.error();

@@ -1,4 +1,4 @@
-#include "JsonFixtures.h"
+#include "Fixtures.h"
 
 #include <fstream>
 #include <sstream>
