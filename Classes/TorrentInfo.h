@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,7 @@ private:
         Value TorrentInfo::*member;
     };
     static const Field fields[];
+    static std::optional<std::size_t> slotOfAnswerKey(std::string_view key);
 
     Value m_torrentID;
     Value m_name = Value("");

@@ -362,9 +362,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            std::string name = run.run_name.str();
-            if (const auto suffix = name.find("/real_time"); suffix != std::string::npos)
-                name.erase(suffix);
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
             if (run.error_occurred)
                 continue;
             if (median || (run.run_type == Run::RT_Iteration && !m_medians.contains(name))) {
