@@ -93,9 +93,17 @@ std::shared_ptr<TorrentInfo> TorrentInfo::fromTorrent(const Value& element)
             info.get()->*fields[*slot].member = entry.value;
     }
     const double fraction = percentDone ? percentDone->doubleValue() : 0;
-    info->setPercentDone(Value(Foundation::fixedText(fraction * 100, 2) + '%'));
+    info->m_percentDoneFraction = fraction;
+    info->m_percentDonePending = true;
     info->setPercentDoneF(float(fraction));
     return info;
+}
+
+// "%.2lf%%" of the fraction times a hundred.
+void TorrentInfo::writePercentDone() const
+{
+    m_percentDone = Value(Foundation::fixedText(m_percentDoneFraction * 100, 2) + '%');
+    m_percentDonePending = false;
 }
 
 std::vector<std::shared_ptr<TorrentInfo>> TorrentInfo::fromTorrents(const Value& torrents)
@@ -112,7 +120,7 @@ Value TorrentInfo::valueForKey(std::string_view key) const
     if (key == "percentDoneF")
         return Value::real(percentDoneF());
     if (key == "percentDone")
-        return m_percentDone;
+        return percentDone();
     for (const Field& field : fields) {
         if (field.name == key)
             return this->*field.member;
