@@ -1,11 +1,13 @@
 #include "AddFileViewController.h"
 
 #include "AddFileViewControllerDelegate.h"
+#include "FormLook.h"
 #include "InterfaceClasses.h"
 #include "TransmissionServerSettings.h"
 
 #include "Foundation/Format.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/TextLength.h"
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceOwnerOutlets.h"
@@ -25,7 +27,6 @@ constexpr const char* kCellIdentifier = "AddServerViewControllerCellID";
 constexpr double kSectionViewHeight = 45;
 constexpr std::string_view kTorrentSuffix = ".torrent";
 
-const Color kValueColor = Color::colorWithRed(0.65, 0.92, 0.62);
 
 std::optional<std::string> pasteboardText()
 {
@@ -37,34 +38,6 @@ std::string pasteboardTorrentLink()
 {
     const std::string text = pasteboardText().value_or("");
     return text.ends_with(kTorrentSuffix) ? text : std::string();
-}
-
-// The platform counts a text's length in UTF-16 units.
-int utf16Length(const std::string& text)
-{
-    int length = 0;
-    for (const char byte : text) {
-        const auto unit = static_cast<unsigned char>(byte);
-        if ((unit & 0xC0) != 0x80)
-            length += unit >= 0xF0 ? 2 : 1;
-    }
-    return length;
-}
-
-std::shared_ptr<View> sectionView(
-    double tableWidth, const std::string& text, const Rect& labelFrame, int lines)
-{
-    auto container = std::make_shared<View>(Rect(30, 10, tableWidth - 30, 10));
-    auto label = std::make_shared<Label>(labelFrame);
-    label->setText(text);
-    label->setFont(Font::fontWithName("Helvetica-Bold", 14));
-    label->setTextColor(Color::grayColor());
-    label->setBackgroundColor(Color::clearColor());
-    label->setNumberOfLines(lines);
-    if (lines > 1)
-        label->setTextAlignment(TextAlignment::Center);
-    container->addSubview(std::move(label));
-    return container;
 }
 
 Color backgroundPattern()
@@ -115,7 +88,7 @@ std::shared_ptr<AddFileViewController> AddFileViewController::createWithServerSe
     screen->m_servSettings = serverSettings;
     screen->m_addFromLinkMode = true;
     Foundation::SystemLog::write(
-        Foundation::format("Len:%d", utf16Length(pasteboardText().value_or(""))));
+        Foundation::format("Len:%d", Foundation::textLength(pasteboardText().value_or(""))));
     // The kept link starts as what the text view will show, so Apply never sends a text the user
     // cannot see.
     screen->m_addFromLinkURL = pasteboardTorrentLink();
@@ -236,7 +209,7 @@ std::optional<double> AddFileViewController::heightForFooterInSection(TableView&
 std::shared_ptr<View> AddFileViewController::viewForHeaderInSection(TableView& tableView, int)
 {
     const double width = tableView.bounds().width();
-    return sectionView(width, "File name", Rect(19, 18, width - 30, 20), 1);
+    return formSectionView(width, "File name", Rect(19, 18, width - 30, 20), 1);
 }
 
 std::shared_ptr<View> AddFileViewController::viewForFooterInSection(TableView& tableView, int)
@@ -245,7 +218,7 @@ std::shared_ptr<View> AddFileViewController::viewForFooterInSection(TableView& t
     const std::string text = m_addFromLinkMode && m_servSettings
         ? Foundation::format("Add to server: %@", m_servSettings->name())
         : std::string("Add to server");
-    return sectionView(width, text, Rect(19, 1, width - 30, 40), 4);
+    return formSectionView(width, text, Rect(19, 1, width - 30, 40), 4);
 }
 
 std::shared_ptr<TableViewCell> AddFileViewController::cellForRowAtIndexPath(
@@ -260,14 +233,14 @@ std::shared_ptr<TableViewCell> AddFileViewController::cellForRowAtIndexPath(
     Label* label = cell->textLabel();
     label->setBackgroundColor(Color::clearColor());
     label->setFont(Font::fontWithName("Helvetica", 14));
-    label->setTextColor(kValueColor);
+    label->setTextColor(formValueColor());
     label->setNumberOfLines(4);
     label->setTextAlignment(TextAlignment::Center);
 
     if (m_addFromLinkMode) {
         auto textView = std::make_shared<TextView>(Rect(10, 10, 280, 95));
         textView->setBackgroundColor(Color::clearColor());
-        textView->setTextColor(kValueColor);
+        textView->setTextColor(formValueColor());
         textView->setTextAlignment(TextAlignment::Left);
         textView->setFont(Font::fontWithName("Helvetica", 14));
         textView->setKeyboardAppearance(KeyboardAppearance::Alert);

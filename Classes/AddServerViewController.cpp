@@ -1,6 +1,7 @@
 #include "AddServerViewController.h"
 
 #include "AddServerViewControllerDelegate.h"
+#include "FormLook.h"
 #include "InterfaceClasses.h"
 #include "ServerSettingsCell.h"
 #include "TransmissionServerSettings.h"
@@ -53,21 +54,6 @@ IndexPath indexPathOfRownum(int rownum)
     if (rownum <= 8)
         return IndexPath::indexPathForRow(rownum - 6, 1);
     return IndexPath::indexPathForRow(0, 2);
-}
-
-std::shared_ptr<View> sectionLabelView(double tableWidth, const std::string& text, double labelHeight, int lines)
-{
-    auto container = std::make_shared<View>(Rect(30, 10, tableWidth - 30, 10));
-    auto label = std::make_shared<Label>(Rect(19, 18, tableWidth - 30, labelHeight));
-    label->setText(text);
-    label->setFont(Font::fontWithName("Helvetica-Bold", 14));
-    label->setTextColor(Color::grayColor());
-    label->setBackgroundColor(Color::clearColor());
-    label->setNumberOfLines(lines);
-    if (lines > 1)
-        label->setTextAlignment(TextAlignment::Center);
-    container->addSubview(std::move(label));
-    return container;
 }
 
 } // namespace
@@ -353,7 +339,8 @@ std::shared_ptr<View> AddServerViewController::viewForHeaderInSection(TableView&
     static const char* const headers[] = { "Remote server settings", "Security", "Auto refresh settings" };
     if (section < 0 || section > 2)
         return nullptr;
-    return sectionLabelView(tableView.bounds().width(), headers[section], 20, 1);
+    const double width = tableView.bounds().width();
+    return formSectionView(width, headers[section], Rect(19, 18, width - 30, 20), 1);
 }
 
 std::shared_ptr<View> AddServerViewController::viewForFooterInSection(TableView& tableView, int section)
@@ -361,7 +348,8 @@ std::shared_ptr<View> AddServerViewController::viewForFooterInSection(TableView&
     const auto text = titleForFooterInSection(tableView, section);
     if (!text)
         return nullptr;
-    return sectionLabelView(tableView.bounds().width(), *text, 60, 5);
+    const double width = tableView.bounds().width();
+    return formSectionView(width, *text, Rect(19, 18, width - 30, 60), 5);
 }
 
 TextField* AddServerViewController::textFieldOfRow(int rownum)

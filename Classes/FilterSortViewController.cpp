@@ -2,6 +2,7 @@
 
 #include "FilterPickerDataSource.h"
 #include "FilterSortViewControllerDelegate.h"
+#include "FormLook.h"
 #include "InterfaceClasses.h"
 #include "ServerFilter.h"
 #include "ServerSort.h"
@@ -9,7 +10,6 @@
 #include "Foundation/Format.h"
 #include "UIKit/Image.h"
 #include "UIKit/InterfaceOwnerOutlets.h"
-#include "UIKit/InterfaceRegistry.h"
 #include "UIKit/Label.h"
 #include "UIKit/NavigationBar.h"
 #include "UIKit/PickerView.h"
@@ -30,8 +30,6 @@ constexpr double kSectionViewHeight = 45;
 constexpr double kSortColumnWidth = 140;
 constexpr double kSortRowHeight = 40;
 const Point kPickerOrigin { 0, 244 };
-
-const Color kValueColor = Color::colorWithRed(0.65, 0.92, 0.62);
 
 Color backgroundPattern()
 {
@@ -72,19 +70,6 @@ template <class T>
 std::shared_ptr<T> elementAt(const std::vector<std::shared_ptr<T>>& list, int row)
 {
     return row >= 0 && std::size_t(row) < list.size() ? list[std::size_t(row)] : nullptr;
-}
-
-// The header look of the form-like screens.
-std::shared_ptr<View> sectionView(double tableWidth, const std::string& text)
-{
-    auto container = std::make_shared<View>(Rect(30, 10, tableWidth - 30, 10));
-    auto label = std::make_shared<Label>(Rect(19, 18, tableWidth - 30, 20));
-    label->setText(text);
-    label->setFont(Font::fontWithName("Helvetica-Bold", 14));
-    label->setTextColor(Color::grayColor());
-    label->setBackgroundColor(Color::clearColor());
-    container->addSubview(std::move(label));
-    return container;
 }
 
 } // namespace
@@ -366,7 +351,8 @@ std::optional<double> FilterSortViewController::heightForHeaderInSection(TableVi
 
 std::shared_ptr<View> FilterSortViewController::viewForHeaderInSection(TableView& tableView, int)
 {
-    return sectionView(tableView.bounds().width(), "Current settings");
+    const double width = tableView.bounds().width();
+    return formSectionView(width, "Current settings", Rect(19, 18, width - 30, 20), 1);
 }
 
 std::shared_ptr<TableViewCell> FilterSortViewController::getCellContentView(
@@ -385,7 +371,7 @@ std::shared_ptr<TableViewCell> FilterSortViewController::getCellContentView(
     value->setTextAlignment(TextAlignment::Right);
     value->setFont(Font::fontWithName("Helvetica", 14));
     value->setAdjustsFontSizeToFitWidth(true);
-    value->setTextColor(kValueColor);
+    value->setTextColor(formValueColor());
     value->setBackgroundColor(Color::clearColor());
     cell->contentView()->addSubview(std::move(value));
     return cell;

@@ -15,6 +15,9 @@
 
 namespace UIKit {
 class InterfaceRegistry;
+}
+
+namespace UIKit {
 class PickerView;
 class SegmentedControl;
 class TableView;
@@ -43,8 +46,6 @@ public:
     using FilterList = std::vector<std::shared_ptr<ServerFilter>>;
     using SortList = std::vector<std::shared_ptr<ServerSort>>;
 
-    // Makes the class, its outlets and actions known to interface files; called once, by
-    // registerInterfaceClasses().
     static void registerInterfaceClass(UIKit::InterfaceRegistry& registry);
     // Loads the view of the interface file `nibName` at once. The sheet expects the filters to
     // offer type 1 and the sorts to offer the sort it will be handed.

@@ -2,10 +2,14 @@
 
 #include "AddFileViewController.h"
 #include "AddServerViewController.h"
+#include "FileDetailsViewController.h"
 #include "FilterSortViewController.h"
 #include "InfoViewController.h"
+#include "OverlayViewController.h"
 #include "PullToRefreshTableViewController.h"
 #include "ServerListViewController.h"
+#include "ServerViewController.h"
+#include "SessionSettingsViewController.h"
 #include "SwarmlyteAppDelegate.h"
 
 #include "UIKit/InterfaceRegistry.h"
@@ -22,4 +26,8 @@ void registerInterfaceClasses()
     AddServerViewController::registerInterfaceClass(registry);
     AddFileViewController::registerInterfaceClass(registry);
     FilterSortViewController::registerInterfaceClass(registry);
+    SessionSettingsViewController::registerInterfaceClass(registry);
+    FileDetailsViewController::registerInterfaceClass(registry);
+    ServerViewController::registerInterfaceClass(registry);
+    OverlayViewController::registerInterfaceClass(registry);
 }

@@ -7,6 +7,7 @@
 #include "Foundation/Base64.h"
 #include "Foundation/DataWithContentsOfURL.h"
 #include "Foundation/SystemLog.h"
+#include "Foundation/Timer.h"
 #include "UIKit/Application.h"
 
 namespace {
@@ -34,9 +35,35 @@ void ServerListViewController::clearPendingFileURL()
 
 void ServerListViewController::addNewFile()
 {
+    // Over the server form the add-torrent screen would take the form with it when it goes, and
+    // what the user typed there with it: the file waits until this screen shows again. So it does
+    // while a modal screen comes or goes. Over an add-torrent screen it opens again.
+    if (ViewController* top = topModalScreen(); top && !(dynamic_cast<AddFileViewController*>(top) && top->isVisible())) {
+        m_fileWaiting = true;
+        return;
+    }
+    m_fileWaiting = false;
     auto screen = AddFileViewController::createWithServerList(kAddFileInterfaceFile, &m_serverSettingsList, pendingFileURL());
     screen->setDelegate(this);
     presentModalViewController(std::move(screen), true);
+}
+
+void ServerListViewController::viewDidAppear(bool animated)
+{
+    TableViewController::viewDidAppear(animated);
+    if (m_fileWaiting && pendingFileURL())
+        Foundation::performAfterDelay(shared_from_this(), 0, [this] { addNewFile(); });
+}
+
+UIKit::ViewController* ServerListViewController::topModalScreen()
+{
+    ViewController* root = this;
+    while (root->parentViewController())
+        root = root->parentViewController();
+    ViewController* top = nullptr;
+    for (ViewController* modal = root->modalViewController().get(); modal; modal = modal->modalViewController().get())
+        top = modal;
+    return top;
 }
 
 void ServerListViewController::addFileDidClickApply(std::shared_ptr<TransmissionServerSettings> serverSettings, const std::string&)

@@ -1,13 +1,16 @@
 #include "ServerListViewController.h"
 
 #include "AddServerViewController.h"
+#include "Alerter.h"
 #include "BTServerRequest.h"
 #include "ServerCell.h"
+#include "ServerViewController.h"
 #include "TransmissionServerSettings.h"
 
 #include "Foundation/Format.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Timer.h"
+#include "Security/CredentialStore.h"
 #include "UIKit/Application.h"
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Button.h"
@@ -18,36 +21,22 @@
 #include "UIKit/InterfaceRegistry.h"
 #include "UIKit/Label.h"
 #include "UIKit/LocalizedString.h"
+#include "UIKit/NavigationController.h"
+#include "UIKit/TargetAction.h"
 #include "UIKit/TouchLocation.h"
 #include "UIKit/Window.h"
+#include "Views/GroupedCellBackgroundView.h"
 #include "Views/ProgressOverlay.h"
+
+#include <algorithm>
 
 using namespace UIKit;
 
 namespace {
 
 constexpr const char* kServerFormInterfaceFile = "AddServerView";
+constexpr const char* kServerViewInterfaceFile = "ServerView";
 constexpr double kSavedOverlayMinShowTime = 0.8;
-
-// A control's action that does nothing once the screen is gone (its controls may outlive it).
-template <class... Arguments>
-auto weakAction(ServerListViewController& screen, void (ServerListViewController::*method)(Arguments...))
-{
-    std::weak_ptr<ViewController> weakScreen = screen.weak_from_this();
-    return [weakScreen, method](Arguments... arguments) {
-        if (const auto self = std::static_pointer_cast<ServerListViewController>(weakScreen.lock()))
-            ((*self).*method)(arguments...);
-    };
-}
-
-int cellPosition(int row, int count)
-{
-    if (count == 1)
-        return 0;
-    if (row == 0)
-        return 1;
-    return row == count - 1 ? 2 : 3;
-}
 
 } // namespace
 
@@ -80,11 +69,11 @@ void ServerListViewController::viewDidLoad()
     m_noServersLabel->setHidden(true);
     table->addSubview(m_noServersLabel);
 
-    navigationItem().setRightBarButtonItem(
-        BarButtonItem::createWithSystemItem(BarButtonItem::SystemItem::Add, weakAction(*this, &ServerListViewController::addServer)));
+    navigationItem().setRightBarButtonItem(BarButtonItem::createWithSystemItem(
+        BarButtonItem::SystemItem::Add, targetAction(*this, &ServerListViewController::addServer)));
 
     const std::shared_ptr<BarButtonItem> editButton = editButtonItem();
-    editButton->setAction(weakAction(*this, &ServerListViewController::toggleEdit));
+    editButton->setAction(targetAction(*this, &ServerListViewController::toggleEdit));
     navigationItem().setLeftBarButtonItem(editButton);
 
     table->setBackgroundColor(Color::colorWithPatternImage(Image::named("alubackgrounddark.png")));
@@ -99,6 +88,8 @@ void ServerListViewController::viewDidLoad()
     center.addObserver(this, std::string(UIApplicationDidEnterBackgroundNotification),
         [this](const Foundation::Notification& notification) { applicationDidEnterBackground(notification); }, application);
     center.addObserver(this, "addNewFile", [this](const Foundation::Notification&) { addNewFile(); });
+    center.addObserver(this, std::string(Security::CredentialStoreDidFailNotification),
+        [this](const Foundation::Notification&) { warnIfPasswordsCannotBeKept(); });
 
     TableViewController::viewDidLoad();
 
@@ -131,14 +122,17 @@ std::shared_ptr<TableViewCell> ServerListViewController::cellForRowAtIndexPath(T
         editButton->setFrame(Rect(0, 0, 49, 30));
         editButton->setImage(Image::named("EditIcon.png"), ControlState::Normal);
         editButton->titleLabel()->setFont(Font::fontWithName("Arial-BoldMT", 14));
-        editButton->addTarget(this, Control::EventAction(weakAction(*this, &ServerListViewController::editServerButtonPressed)),
+        editButton->addTarget(this,
+            Control::EventAction(
+                targetAction(*this, &ServerListViewController::editServerButtonPressed)),
             ControlEvent::TouchUpInside);
         cell->setEditingAccessoryView(std::move(editButton));
     }
     const TransmissionServerSettings& record = *m_serverSettingsList.at(std::size_t(indexPath.row()));
     cell->name()->setText(Foundation::format("%@", record.name()));
     cell->ipPort()->setText(Foundation::format("IP:%@:%@", record.ip(), record.port()));
-    cell->setPosition(cellPosition(indexPath.row(), int(m_serverSettingsList.size())));
+    cell->setPosition(Views::GroupedCellBackgroundView::positionForRow(
+        indexPath.row(), int(m_serverSettingsList.size())));
     return cell;
 }
 
@@ -149,17 +143,20 @@ void ServerListViewController::commitEditingStyle(TableView& tableView, TableVie
     tableView.reloadData();
 }
 
-void ServerListViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+void ServerListViewController::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath)
 {
-    // The torrent list screen that a row opens is not part of the application yet.
-    tableView.deselectRowAtIndexPath(indexPath, true);
+    // The list's own record, not a copy: the torrent list reads it back through its request object.
+    const std::shared_ptr<TransmissionServerSettings>& record
+        = m_serverSettingsList.at(std::size_t(indexPath.row()));
+    auto screen = ServerViewController::create(kServerViewInterfaceFile, record);
+    screen->setTitle(Foundation::format("%@", record->name()));
+    screen->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(std::move(screen), true);
 }
 
 void ServerListViewController::addServer()
 {
-    auto form = std::make_shared<AddServerViewController>(kServerFormInterfaceFile);
-    form->setDelegate(this);
-    presentModalViewController(std::move(form), true);
+    presentForm(std::make_shared<AddServerViewController>(kServerFormInterfaceFile));
 }
 
 void ServerListViewController::editServerButtonPressed(Control&, const Event& event)
@@ -168,8 +165,20 @@ void ServerListViewController::editServerButtonPressed(Control&, const Event& ev
     const std::optional<IndexPath> indexPath = table->indexPathForRowAtPoint(touchLocation(event, table.get()));
     if (!indexPath)
         return;
-    auto form = std::make_shared<AddServerViewController>(kServerFormInterfaceFile,
-        *m_serverSettingsList.at(std::size_t(indexPath->row())), *indexPath);
+    const std::shared_ptr<TransmissionServerSettings> record = m_serverSettingsList.at(std::size_t(indexPath->row()));
+    // The form copies the passwords, so it opens once the store has answered for them.
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    record->whenPasswordsKnown([weakSelf, record, row = *indexPath] {
+        if (const auto self = std::static_pointer_cast<ServerListViewController>(weakSelf.lock()))
+            self->presentForm(std::make_shared<AddServerViewController>(kServerFormInterfaceFile, *record, row));
+    });
+}
+
+void ServerListViewController::presentForm(std::shared_ptr<AddServerViewController> form)
+{
+    // An edit form that waited for the store does not open over a screen that came meanwhile.
+    if (topModalScreen())
+        return;
     form->setDelegate(this);
     presentModalViewController(std::move(form), true);
 }
@@ -208,6 +217,20 @@ void ServerListViewController::didClickSave(std::shared_ptr<TransmissionServerSe
     tableView()->reloadData();
 
     m_hud->hide(true);
+    warnIfPasswordsCannotBeKept();
+}
+
+void ServerListViewController::warnIfPasswordsCannotBeKept()
+{
+    if (m_toldPasswordsNotKept || Security::CredentialStore::current().isAvailable())
+        return;
+    const bool holdsPassword = std::any_of(m_serverSettingsList.begin(), m_serverSettingsList.end(),
+        [](const std::shared_ptr<TransmissionServerSettings>& record) { return record->hasPasswordOutsideTheArchive(); });
+    if (!holdsPassword)
+        return;
+    // Why the store failed is in the log; the user needs to know only what it means for them.
+    m_toldPasswordsNotKept = true;
+    Alerter::popNote("Passwords", "Passwords cannot be kept beyond this run.");
 }
 
 void ServerListViewController::didClickCancel()

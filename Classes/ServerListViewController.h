@@ -21,6 +21,7 @@ class InterfaceRegistry;
 class Label;
 }
 
+class AddServerViewController;
 class BTServerRequest;
 class TransmissionServerSettings;
 
@@ -56,6 +57,7 @@ public:
     const std::shared_ptr<Views::ProgressOverlay>& hud() const { return m_hud; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
     std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView,
@@ -82,8 +84,16 @@ public:
 
 private:
     void loadArchive();
-    // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it.
-    void keepUnreadableArchive(const std::string& path, const std::string& bytes);
+    void writeArchive(const ServerSettingsList& records);
+    // Once per run, when the store has failed while a record holds a password.
+    void warnIfPasswordsCannotBeKept();
+    void presentForm(std::shared_ptr<AddServerViewController> form);
+    // The modal screen on top of all others in the window, if any.
+    UIKit::ViewController* topModalScreen();
+    // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it;
+    // `fault` says what is wrong with it, in the log.
+    void keepUnreadableArchive(const std::string& path, const std::string& bytes, const std::string& fault);
+    void forgetStoredPasswords();
     static Foundation::Value pendingFileURL();
     static void clearPendingFileURL();
 
@@ -92,4 +102,9 @@ private:
     std::shared_ptr<UIKit::Label> m_noServersLabel;
     std::shared_ptr<BTServerRequest> m_btrequest;
     std::shared_ptr<Views::ProgressOverlay> m_hud;
+    bool m_saving = false;
+    bool m_saveRequested = false;
+    bool m_toldPasswordsNotKept = false;
+    // A file handed over while another modal screen was up, to be shown when this screen is.
+    bool m_fileWaiting = false;
 };

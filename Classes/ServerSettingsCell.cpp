@@ -1,5 +1,7 @@
 #include "ServerSettingsCell.h"
 
+#include "FormLook.h"
+
 #include "UIKit/Label.h"
 #include "UIKit/Switch.h"
 #include "UIKit/TextField.h"
@@ -10,24 +12,15 @@ using namespace UIKit;
 ServerSettingsCell::ServerSettingsCell(TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier))
 {
-    m_inputLabel = std::make_shared<Label>(Rect(20, 9, 101, 21));
-    m_inputLabel->setFont(Font::fontWithName("Helvetica", 14));
-    m_inputLabel->setTextColor(Color::whiteColor());
-    m_inputLabel->setBackgroundColor(Color::clearColor());
+    m_inputLabel = formInputLabel();
     contentView()->addSubview(m_inputLabel);
 
     m_background = std::make_shared<Views::GroupedCellBackgroundView>();
     setBackgroundView(m_background);
 
     if (this->reuseIdentifier() == kTextCellIdentifier) {
-        m_inputField = std::make_shared<TextField>(Rect(125, 11, 156, 21));
-        m_inputField->setFont(Font::fontWithName("Helvetica", 14));
-        m_inputField->setTextColor(Color::colorWithRed(0.65, 0.92, 0.62));
-        m_inputField->setBackgroundColor(Color::clearColor());
-        m_inputField->setAutocorrectionType(TextAutocorrectionType::No);
-        m_inputField->setKeyboardAppearance(KeyboardAppearance::Alert);
+        m_inputField = formInputField();
         m_inputField->setReturnKeyType(ReturnKeyType::Next);
-        m_inputField->setText("");
         contentView()->addSubview(m_inputField);
     } else {
         m_switchControl = std::make_shared<Switch>(Rect(198, 8, 94, 27));

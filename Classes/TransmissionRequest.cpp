@@ -46,6 +46,7 @@ bool isSuccessfulReply(const Value& reply)
 TransmissionRequest::TransmissionRequest(std::shared_ptr<TransmissionServerSettings> serverSettings)
     : m_requestQueue(std::make_unique<Network::HttpRequestQueue>())
     , m_serverSettings(std::move(serverSettings))
+    , m_alive(std::make_shared<bool>(true))
 {
     m_requestQueue->setShouldCancelAllRequestsOnFailure(true);
     m_url = Foundation::format(usesHttps(*m_serverSettings) ? "https://%@:%@%@" : "http://%@:%@%@",
@@ -61,6 +62,15 @@ TransmissionRequest::~TransmissionRequest()
 
 void TransmissionRequest::sendRequestForMethod(std::string_view method, const Value& arguments, int tag)
 {
+    if (m_serverSettings->passwordsPending()) {
+        // A record read at start-up has its passwords once the store answers; the call goes then.
+        m_serverSettings->whenPasswordsKnown(
+            [alive = std::weak_ptr<bool>(m_alive), this, method = std::string(method), arguments, tag] {
+                if (alive.lock())
+                    sendRequestForMethod(method, arguments, tag);
+            });
+        return;
+    }
     const Value call = Value::dictionary({
         { "method", Value(method) },
         { "arguments", arguments ? arguments : Value::null() },

@@ -35,7 +35,8 @@ public:
     TransmissionRequest(const TransmissionRequest&) = delete;
     TransmissionRequest& operator=(const TransmissionRequest&) = delete;
 
-    // `arguments`: a dictionary, or absent for none (sent as null).
+    // `arguments`: a dictionary, or absent for none (sent as null). While the record's passwords
+    // are still being read from the store, the call waits for them.
     void sendRequestForMethod(std::string_view method, const Foundation::Value& arguments, int tag);
 
     const std::map<std::string, std::string>& requestDict() const { return m_requestDict; }
@@ -75,4 +76,6 @@ private:
     double m_timeOutSeconds = 10.0;
     // Added to the queue and not yet reported back as finished or failed.
     int m_outstandingRequests = 0;
+    // Calls waiting for the record's passwords are dropped with the transport.
+    std::shared_ptr<bool> m_alive;
 };

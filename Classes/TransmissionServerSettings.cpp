@@ -2,8 +2,11 @@
 
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
-#include "Foundation/SystemLog.h"
 #include "Security/CredentialStore.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
 
 using Foundation::Value;
 
@@ -17,14 +20,18 @@ bool isEmptyText(const Value& value)
     return value.isText() && value.textView().empty();
 }
 
-// Only texts are written; anything else under a key is left absent.
+// Only texts are written, but another tool may have written a number (a port as an integer): it
+// is read as its decimal text. Any other kind fails the whole archive, which is then kept aside
+// rather than read in part.
 Value decodeText(Foundation::KeyedUnarchiver& coder, std::string_view key)
 {
     Value value = coder.decodeObject(key);
     if (value.isAbsent() || value.isText())
         return value;
-    Foundation::SystemLog::write(
-        "TransmissionServerSettings: " + std::string(key) + " is not a text; left absent.");
+    if (value.isInteger() || value.isBoolean() || (value.isReal() && std::isfinite(value.doubleValue())))
+        return Value(value.text());
+    coder.failWithDescription(
+        "TransmissionServerSettings: " + std::string(key) + " holds neither a text nor a number.");
     return Value();
 }
 
@@ -103,10 +110,10 @@ void TransmissionServerSettings::encodeWithCoder(Foundation::KeyedArchiver& code
     coder.encodeObject(kKeyTSSport, m_port);
     coder.encodeObject(kKeyTSSrpc, m_rpc);
     coder.encodeObject(kKeyTSSuser, m_user);
-    filePassword(pwdField, m_pwd);
+    filePassword(coder, kKeyTSSpwd, pwdField);
     coder.encodeObject(kKeyTSSsslEnabled, m_sslEnabled);
     coder.encodeObject(kKeyTSSsslUser, m_sslUser);
-    filePassword(sslPwdField, m_sslPwd);
+    filePassword(coder, kKeyTSSsslPwd, sslPwdField);
     coder.encodeObject(kKeyTSSari, m_autoRefreshInterval);
     coder.encodeObject(kKeyTSSstoreID, Value(m_storeIdentifier));
 }
@@ -122,10 +129,10 @@ std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::createWi
     record->m_port = decodeText(coder, kKeyTSSport);
     record->m_rpc = decodeText(coder, kKeyTSSrpc);
     record->m_user = decodeText(coder, kKeyTSSuser);
-    record->m_pwd = record->decodePassword(coder, kKeyTSSpwd, pwdField);
+    record->decodePassword(coder, kKeyTSSpwd, pwdField);
     record->m_sslEnabled = decodeText(coder, kKeyTSSsslEnabled);
     record->m_sslUser = decodeText(coder, kKeyTSSsslUser);
-    record->m_sslPwd = record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField);
+    record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField);
     record->m_autoRefreshInterval = decodeText(coder, kKeyTSSari);
     return record;
 }
@@ -151,23 +158,97 @@ std::string TransmissionServerSettings::passwordAccount(std::string_view field) 
     return m_storeIdentifier + "/" + std::string(field);
 }
 
-void TransmissionServerSettings::filePassword(std::string_view field, const Value& password) const
+void TransmissionServerSettings::filePassword(
+    Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const
 {
+    const Value& password = field == pwdField ? m_pwd : m_sslPwd;
+    Value& inClear = inClearOfField(field);
+    // Until the store has taken it, an older archive's password stays in the archive as the file
+    // had it; a password changed since is not written in the clear.
+    if (inClear && !(inClear == password))
+        inClear = Value();
+    if (inClear)
+        coder.encodeObject(key, inClear);
     Security::CredentialStore& store = Security::CredentialStore::current();
     if (password.isAbsent())
         store.remove(passwordAccount(field));
     else
-        store.store(passwordAccount(field), password.text());
+        store.store(passwordAccount(field), password.text(), dropInClearOnceKept(field));
 }
 
-Value TransmissionServerSettings::decodePassword(
-    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const
+Security::CredentialStore::StoreAnswer TransmissionServerSettings::dropInClearOnceKept(std::string_view field) const
 {
+    return [weakSelf = weak_from_this(), field](bool kept) {
+        if (const auto self = weakSelf.lock(); self && kept)
+            self->inClearOfField(field) = Value();
+    };
+}
+
+Value& TransmissionServerSettings::inClearOfField(std::string_view field) const
+{
+    return field == pwdField ? m_pwdInClear : m_sslPwdInClear;
+}
+
+bool TransmissionServerSettings::hasPasswordOutsideTheArchive() const
+{
+    const auto outside = [](const Value& password, const Value& inClear) {
+        return !password.textView().empty() && !(inClear && inClear == password);
+    };
+    return outside(m_pwd, m_pwdInClear) || outside(m_sslPwd, m_sslPwdInClear);
+}
+
+void TransmissionServerSettings::decodePassword(
+    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field)
+{
+    Security::CredentialStore& store = Security::CredentialStore::current();
     if (Value inArchive = decodeText(coder, key); !inArchive.isAbsent()) {
-        Security::CredentialStore::current().store(passwordAccount(field), inArchive.text());
-        return inArchive;
+        inClearOfField(field) = inArchive;
+        store.store(passwordAccount(field), inArchive.text(), dropInClearOnceKept(field));
+        passwordOfField(field) = std::move(inArchive);
+        return;
     }
-    if (auto stored = Security::CredentialStore::current().find(passwordAccount(field)))
-        return Value(*stored);
-    return Value();
+    ++m_pendingPasswords;
+    std::weak_ptr<TransmissionServerSettings> weakSelf = shared_from_this();
+    store.find(passwordAccount(field), [weakSelf, field](std::optional<std::string> secret) {
+        if (const auto self = weakSelf.lock())
+            self->passwordArrived(field, std::move(secret));
+    });
+}
+
+Value& TransmissionServerSettings::passwordOfField(std::string_view field)
+{
+    return field == pwdField ? m_pwd : m_sslPwd;
+}
+
+void TransmissionServerSettings::passwordArrived(std::string_view field, std::optional<std::string> secret)
+{
+    passwordOfField(field) = secret ? Value(*secret) : Value();
+    if (--m_pendingPasswords > 0)
+        return;
+    const std::vector<std::function<void()>> waiters = std::exchange(m_passwordWaiters, {});
+    for (const std::function<void()>& waiter : waiters)
+        waiter();
+}
+
+void TransmissionServerSettings::whenPasswordsKnown(std::function<void()> action)
+{
+    if (passwordsPending())
+        m_passwordWaiters.push_back(std::move(action));
+    else
+        action();
+}
+
+void TransmissionServerSettings::removeStoredPasswordsExcept(
+    const std::vector<std::shared_ptr<TransmissionServerSettings>>& records)
+{
+    std::set<std::string> used;
+    for (const auto& record : records) {
+        used.insert(record->passwordAccount(pwdField));
+        used.insert(record->passwordAccount(sslPwdField));
+    }
+    Security::CredentialStore& store = Security::CredentialStore::current();
+    for (const std::string& account : store.accounts()) {
+        if (!used.contains(account))
+            store.remove(account);
+    }
 }

@@ -2,10 +2,14 @@
 
 #include "Foundation/Coding.h"
 #include "Foundation/Value.h"
+#include "Security/CredentialStore.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace UIKit { class TextField; }
 
@@ -35,10 +39,18 @@ inline constexpr std::string_view kKeyTSSstoreID = "kKeyTSSstoreID";
 // every record made, kept in the archive under kKeyTSSstoreID); its passwords are filed in the
 // current credential store as "<identifier>/pwd" and "<identifier>/sslPwd". Archiving writes both
 // every time (an absent password removes the entry, the empty text is kept as empty), so a record
-// made to replace another one files its passwords under its own identifier. Reading takes the
-// passwords from an entry that still carries them in the clear (an older archive) and files them;
-// otherwise it finds them in the store, and leaves them absent when the store has none.
-class TransmissionServerSettings final : public Foundation::Coding {
+// made to replace another one files its passwords under its own identifier; the list that saves
+// removes the entries of records it no longer holds (removeStoredPasswordsExcept). Reading takes
+// the passwords from an entry that still carries them in the clear (an older archive) and files
+// them; until the store has taken such a password, archiving writes it back as the file had it,
+// so that it is not lost while no store keeps it. Otherwise reading asks the store and fills the
+// passwords in when it answers (absent when it has none): until then passwordsPending() is true,
+// and whoever needs them waits (whenPasswordsKnown).
+//
+// A field that holds a number (written so by another tool) reads as the number's decimal text; a
+// field of any other kind than text fails the archive.
+class TransmissionServerSettings final : public Foundation::Coding,
+                                         public std::enable_shared_from_this<TransmissionServerSettings> {
 public:
     static constexpr std::string_view className = "TransmissionServerSettings";
 
@@ -84,11 +96,32 @@ public:
     // copyWithZone: the ten properties, in a record with an identifier of its own.
     std::shared_ptr<TransmissionServerSettings> copy() const;
 
+    // What the passwords are filed under in the credential store.
+    const std::string& storeIdentifier() const { return m_storeIdentifier; }
+    // True from reading until the store has answered for both passwords.
+    bool passwordsPending() const { return m_pendingPasswords > 0; }
+    // Runs `action` once both passwords are known: at once when they are, else when the store
+    // answers (nothing runs when the record is gone by then).
+    void whenPasswordsKnown(std::function<void()> action);
+    // A password that only the store can keep beyond this run: not empty, and not held in the
+    // clear by the archive.
+    bool hasPasswordOutsideTheArchive() const;
+    // Removes from the current store every password entry filed for this documents folder that
+    // none of `records` uses: those of edited, deleted and never-saved records.
+    static void removeStoredPasswordsExcept(
+        const std::vector<std::shared_ptr<TransmissionServerSettings>>& records);
+
 private:
     std::string passwordAccount(std::string_view field) const;
-    void filePassword(std::string_view field, const Foundation::Value& password) const;
-    Foundation::Value decodePassword(
-        Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field) const;
+    // Files the password of `field` in the store, and writes it under `key` while the archive
+    // still has to keep it in the clear.
+    void filePassword(Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const;
+    Security::CredentialStore::StoreAnswer dropInClearOnceKept(std::string_view field) const;
+    Foundation::Value& inClearOfField(std::string_view field) const;
+    // The password of `field` from the entry, or asked of the store (pending until it answers).
+    void decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field);
+    Foundation::Value& passwordOfField(std::string_view field);
+    void passwordArrived(std::string_view field, std::optional<std::string> secret);
 
     Foundation::Value m_name;
     Foundation::Value m_ip;
@@ -100,5 +133,11 @@ private:
     Foundation::Value m_sslUser;
     Foundation::Value m_sslPwd;
     Foundation::Value m_autoRefreshInterval;
+    // The passwords as an older archive held them in the clear, until the store has taken them
+    // (an answer that may come while the record is being archived).
+    mutable Foundation::Value m_pwdInClear;
+    mutable Foundation::Value m_sslPwdInClear;
     std::string m_storeIdentifier;
+    int m_pendingPasswords = 0;
+    std::vector<std::function<void()>> m_passwordWaiters;
 };

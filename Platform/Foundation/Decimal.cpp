@@ -1,6 +1,7 @@
 #include "Foundation/Decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -79,6 +80,15 @@ Decimal Decimal::notANumber()
     Decimal decimal;
     decimal.m_notANumber = true;
     return decimal;
+}
+
+Decimal Decimal::fromFloat(float value)
+{
+    if (!std::isfinite(value))
+        return notANumber();
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return fromText(std::string_view(buffer, std::size_t(written.ptr - buffer))).value_or(notANumber());
 }
 
 std::optional<Decimal> Decimal::fromText(std::string_view text)

@@ -21,6 +21,9 @@ public:
     static Decimal fromInteger(std::int64_t value);
     static Decimal fromParts(Mantissa mantissa, int exponent, bool negative);
     static Decimal notANumber();
+    // The decimal of fewest digits that reads back as the same single-precision number (1.13f
+    // gives 1.13, not the 1.1299999952316284 of its double); not-a-number for NaN and infinities.
+    static Decimal fromFloat(float value);
     // Reads a decimal number written as JSON writes it (sign, digits, fraction, exponent), the
     // whole text and nothing else; gives nothing for any other text.
     static std::optional<Decimal> fromText(std::string_view text);

@@ -1,5 +1,6 @@
 #include "Foundation/FileManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,6 +44,11 @@ bool copyFile(const std::string& from, const std::string& to)
 {
     const auto contents = readFile(from);
     return contents && writeFileAtomically(to, *contents);
+}
+
+bool moveFile(const std::string& from, const std::string& to)
+{
+    return !fileExists(to) && QDir().rename(qtPath(from), qtPath(to));
 }
 
 std::string appendingPathComponent(std::string_view path, std::string_view component)

@@ -15,6 +15,9 @@ std::optional<std::string> readFile(const std::string& path);
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 // Copies a file, replacing `to` when it exists.
 bool copyFile(const std::string& from, const std::string& to);
+// Gives a file (or folder) another name in the same file system; `to` must not exist. Needs no
+// permission to read it.
+bool moveFile(const std::string& from, const std::string& to);
 // `path` joined with `component` by one "/".
 std::string appendingPathComponent(std::string_view path, std::string_view component);
 std::string lastPathComponent(std::string_view path);

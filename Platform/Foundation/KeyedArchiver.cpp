@@ -1,7 +1,5 @@
 #include "Foundation/KeyedArchiver.h"
 
-#include <plist/plist.h>
-
 namespace Foundation {
 
 namespace {
@@ -11,21 +9,18 @@ constexpr std::uint64_t nullReference = 0;
 } // namespace
 
 KeyedArchiver::KeyedArchiver()
-    : m_root(plist_new_dict())
-    , m_objects(plist_new_array())
-    , m_current(plist_new_dict())
+    : m_root(m_list.addDictionary())
+    , m_objects(m_list.addArray())
+    , m_current(m_list.addDictionary())
 {
-    plist_dict_set_item(m_root, "$archiver", plist_new_string("NSKeyedArchiver"));
-    plist_dict_set_item(m_root, "$version", plist_new_uint(100000));
-    plist_dict_set_item(m_root, "$top", m_current);
-    plist_array_append_item(m_objects, plist_new_string("$null"));
-    plist_dict_set_item(m_root, "$objects", m_objects);
+    m_list.set(m_root, "$archiver", m_list.addText("NSKeyedArchiver"));
+    m_list.set(m_root, "$version", m_list.addInteger(100000));
+    m_list.set(m_root, "$top", m_current);
+    appendObject(m_list.addText("$null"));
+    m_list.set(m_root, "$objects", m_objects);
 }
 
-KeyedArchiver::~KeyedArchiver()
-{
-    plist_free(m_root);
-}
+KeyedArchiver::~KeyedArchiver() = default;
 
 void KeyedArchiver::encodeObject(std::string_view key, const Value& value)
 {
@@ -35,12 +30,12 @@ void KeyedArchiver::encodeObject(std::string_view key, const Value& value)
 void KeyedArchiver::encodeCodingList(
     std::string_view key, const std::vector<const Coding*>& records)
 {
-    plist_t list = plist_new_dict();
+    const Object list = m_list.addDictionary();
     const std::uint64_t listReference = appendObject(list);
-    plist_t references = plist_new_array();
+    const Object references = m_list.addArray();
     for (const Coding* record : records)
-        plist_array_append_item(references, plist_new_uid(referenceForRecord(record)));
-    plist_dict_set_item(list, "NS.objects", references);
+        m_list.append(references, m_list.addUid(referenceForRecord(record)));
+    m_list.set(list, "NS.objects", references);
     setReference(list, "$class",
         referenceForClass("NSMutableArray", { "NSMutableArray", "NSArray", "NSObject" }));
     setReference(m_current, key, listReference);
@@ -50,15 +45,7 @@ ArchiveResult<std::string> KeyedArchiver::finishEncoding() const
 {
     if (m_error)
         return *m_error;
-    char* bytes = nullptr;
-    std::uint32_t length = 0;
-    plist_to_bin(m_root, &bytes, &length);
-    if (!bytes)
-        return Error::withDescription(std::string(archiveErrorDomain), archiveWriteInvalidError,
-            "The archive could not be written as a property list.");
-    std::string data(bytes, length);
-    plist_to_bin_free(bytes);
-    return data;
+    return m_list.write(m_root);
 }
 
 std::uint64_t KeyedArchiver::referenceForValue(const Value& value)
@@ -67,21 +54,20 @@ std::uint64_t KeyedArchiver::referenceForValue(const Value& value)
     case Value::Kind::Absent:
         return nullReference;
     case Value::Kind::Text:
-        return appendObject(plist_new_string(std::string(value.textView()).c_str()));
+        return appendObject(m_list.addText(value.textView()));
     case Value::Kind::Integer:
-        // Binary property lists hold 8-byte integers as signed: the bits carry negative numbers.
-        return appendObject(plist_new_uint(std::uint64_t(value.integerValue())));
+        return appendObject(m_list.addInteger(value.integerValue()));
     case Value::Kind::Real:
-        return appendObject(plist_new_real(value.doubleValue()));
+        return appendObject(m_list.addReal(value.doubleValue()));
     case Value::Kind::Boolean:
-        return appendObject(plist_new_bool(value.boolValue()));
+        return appendObject(m_list.addBoolean(value.boolValue()));
     case Value::Kind::List: {
-        plist_t list = plist_new_dict();
+        const Object list = m_list.addDictionary();
         const std::uint64_t listReference = appendObject(list);
-        plist_t references = plist_new_array();
+        const Object references = m_list.addArray();
         for (const Value& element : value.elements())
-            plist_array_append_item(references, plist_new_uid(referenceForValue(element)));
-        plist_dict_set_item(list, "NS.objects", references);
+            m_list.append(references, m_list.addUid(referenceForValue(element)));
+        m_list.set(list, "NS.objects", references);
         setReference(list, "$class", referenceForClass("NSArray", { "NSArray", "NSObject" }));
         return listReference;
     }
@@ -99,10 +85,10 @@ std::uint64_t KeyedArchiver::referenceForRecord(const Coding* record)
         return nullReference;
     if (const auto known = m_recordReferences.find(record); known != m_recordReferences.end())
         return known->second;
-    plist_t dictionary = plist_new_dict();
+    const Object dictionary = m_list.addDictionary();
     const std::uint64_t reference = appendObject(dictionary);
     m_recordReferences.emplace(record, reference);
-    void* outer = m_current;
+    const Object outer = m_current;
     m_current = dictionary;
     record->encodeWithCoder(*this);
     m_current = outer;
@@ -116,27 +102,26 @@ std::uint64_t KeyedArchiver::referenceForClass(
 {
     if (const auto known = m_classReferences.find(className); known != m_classReferences.end())
         return known->second;
-    plist_t entry = plist_new_dict();
-    plist_dict_set_item(entry, "$classname", plist_new_string(std::string(className).c_str()));
-    plist_t names = plist_new_array();
+    const Object entry = m_list.addDictionary();
+    m_list.set(entry, "$classname", m_list.addText(className));
+    const Object names = m_list.addArray();
     for (std::string_view name : classes)
-        plist_array_append_item(names, plist_new_string(std::string(name).c_str()));
-    plist_dict_set_item(entry, "$classes", names);
+        m_list.append(names, m_list.addText(name));
+    m_list.set(entry, "$classes", names);
     const std::uint64_t reference = appendObject(entry);
     m_classReferences.emplace(std::string(className), reference);
     return reference;
 }
 
-std::uint64_t KeyedArchiver::appendObject(void* node)
+std::uint64_t KeyedArchiver::appendObject(Object object)
 {
-    const std::uint64_t reference = plist_array_get_size(m_objects);
-    plist_array_append_item(m_objects, node);
-    return reference;
+    m_list.append(m_objects, object);
+    return m_objectCount++;
 }
 
-void KeyedArchiver::setReference(void* dictionary, std::string_view key, std::uint64_t reference)
+void KeyedArchiver::setReference(Object dictionary, std::string_view key, std::uint64_t reference)
 {
-    plist_dict_set_item(dictionary, std::string(key).c_str(), plist_new_uid(reference));
+    m_list.set(dictionary, key, m_list.addUid(reference));
 }
 
 } // namespace Foundation

@@ -1,5 +1,7 @@
 #include "Foundation/KeyedUnarchiver.h"
 
+#include <QString>
+#include <QStringDecoder>
 #include <plist/plist.h>
 
 #include <cstdlib>
@@ -77,6 +79,20 @@ void convertXmlUids(plist_t node, int depth)
                 convertXmlUids(value, depth + 1);
         }
     }
+}
+
+// Another tool may write a text as an ASCII-typed string with bytes above 127 in it that are no
+// UTF-8; Latin-1 is what such bytes most likely mean.
+Value textOf(plist_t node)
+{
+    std::uint64_t length = 0;
+    const char* characters = plist_get_string_ptr(node, &length);
+    const QByteArrayView bytes(characters, qsizetype(length));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return Value(std::string_view(characters, length));
+    return Value(QString::fromLatin1(bytes).toStdString());
 }
 
 bool isListClass(const std::optional<std::string>& className)
@@ -283,11 +299,8 @@ Value KeyedUnarchiver::valueForReference(std::uint64_t reference)
     if (!object)
         return Value();
     switch (plist_get_node_type(object)) {
-    case PLIST_STRING: {
-        std::uint64_t length = 0;
-        const char* characters = plist_get_string_ptr(object, &length);
-        return Value(std::string_view(characters, length));
-    }
+    case PLIST_STRING:
+        return textOf(object);
     case PLIST_UINT: {
         std::uint64_t bits = 0;
         plist_get_uint_val(object, &bits);

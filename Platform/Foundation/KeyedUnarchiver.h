@@ -18,7 +18,8 @@ namespace Foundation {
 // input never crashes: a damaged file, a file that is no keyed archive, a reference out of range,
 // a cycle or an object of an unexpected class gives a failure, kept as error() once the first one
 // has happened (as the platform's unarchiver with its failure policy "set error and return").
-// A missing key and a reference to "$null" both read as absent.
+// A missing key and a reference to "$null" both read as absent. A text whose bytes are not UTF-8
+// (another tool's ASCII-typed string with bytes above 127) is read as Latin-1.
 class KeyedUnarchiver final {
 public:
     static ArchiveResult<KeyedUnarchiver> fromData(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "Foundation/CLocale.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -17,6 +18,22 @@ std::size_t skipWhiteSpace(std::string_view text)
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
         ++at;
     return at;
+}
+
+// What follows the white space, as far as a sign, digits, a point and an exponent go: no "inf",
+// no hex.
+std::string numberCandidate(std::string_view text)
+{
+    const std::size_t start = skipWhiteSpace(text);
+    std::size_t end = start;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+'))
+        ++end;
+    while (end < text.size()
+        && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'
+            || text[end] == 'e' || text[end] == 'E'
+            || ((text[end] == '-' || text[end] == '+') && (text[end - 1] == 'e' || text[end - 1] == 'E'))))
+        ++end;
+    return std::string(text.substr(start, end - start));
 }
 
 } // namespace
@@ -60,18 +77,15 @@ int intPrefix(std::string_view text)
 
 double doublePrefix(std::string_view text)
 {
-    const std::size_t start = skipWhiteSpace(text);
-    // Only a sign, digits, a point and an exponent may start a number here: no "inf", no hex.
-    std::size_t end = start;
-    if (end < text.size() && (text[end] == '-' || text[end] == '+'))
-        ++end;
-    while (end < text.size()
-        && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'
-            || text[end] == 'e' || text[end] == 'E'
-            || ((text[end] == '-' || text[end] == '+') && (text[end - 1] == 'e' || text[end - 1] == 'E'))))
-        ++end;
-    const std::string candidate(text.substr(start, end - start));
-    return strtod_l(candidate.c_str(), nullptr, cLocale());
+    return strtod_l(numberCandidate(text).c_str(), nullptr, cLocale());
+}
+
+float floatPrefix(std::string_view text)
+{
+    const float value = strtof_l(numberCandidate(text).c_str(), nullptr, cLocale());
+    if (std::isinf(value))
+        return std::copysign(std::numeric_limits<float>::max(), value);
+    return value;
 }
 
 } // namespace Foundation::TextScanning

@@ -13,5 +13,7 @@ int intPrefix(std::string_view text);
 // The real number a text begins with (white space, sign, digits, fraction, exponent), read in the
 // C locale whatever the user's locale; 0 when the text does not begin with one.
 double doublePrefix(std::string_view text);
+// The same read as a single-precision number, clamped to the finite single-precision range.
+float floatPrefix(std::string_view text);
 
 } // namespace Foundation::TextScanning

@@ -2,6 +2,7 @@
 
 #include "Security/KeychainCredentialStore.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace Security {
@@ -15,6 +16,15 @@ std::unique_ptr<CredentialStore>& currentStore()
 }
 
 } // namespace
+
+void CredentialStore::waitForPendingJobs()
+{
+    // Input held back here reaches the application once the wait is over, in its order; a click
+    // or key press cannot change what the caller is in the middle of.
+    while (m_pendingJobs > 0)
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
 
 CredentialStore& CredentialStore::current()
 {

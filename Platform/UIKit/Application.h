@@ -74,8 +74,8 @@ private:
 // screens come from the main interface file "MainWindow"; with a delegate class name, the
 // delegate is made from the interface registry and builds its window itself. A `.torrent` path or
 // file URL among the arguments becomes the launch options' URL. When another Swarmlyte already
-// runs for this user and documents folder, that file is handed over to it instead and this
-// process ends at once with 0.
+// runs for this user and documents folder, that file (or nothing) is handed over to it instead,
+// its window comes forward, and this process ends at once with 0.
 int applicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
 
 } // namespace UIKit

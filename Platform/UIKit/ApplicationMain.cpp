@@ -76,12 +76,12 @@ int applicationMain(int argc, char** argv, const char* principalClassName, const
     if (instance.sendToRunningInstance(url))
         return 0;
     const bool listening = instance.listen([&application](const std::string& message) {
-        if (message.empty()) {
-            if (const auto window = application.keyWindow())
-                window->makeKeyAndVisible();
-            return;
-        }
-        application.handOver(Foundation::Value::url(message));
+        // A later start is the user asking for this window, with a file or without one: the
+        // window comes forward, then takes the file.
+        if (const auto window = application.keyWindow())
+            window->makeKeyAndVisible();
+        if (!message.empty())
+            application.handOver(Foundation::Value::url(message));
     });
     // Another start may have taken the socket between our two attempts.
     if (!listening && instance.sendToRunningInstance(url))

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,22 @@ double Font::lineHeight() const { return QFontMetricsF(toQFont()).height(); }
 double Font::widthOfText(const std::string& text) const
 {
     return QFontMetricsF(toQFont()).horizontalAdvance(QString::fromUtf8(text));
+}
+
+std::vector<Glyph> Font::glyphsForCharacters(const std::string& text) const
+{
+    const QString units = QString::fromUtf8(text);
+    const QRawFont face = QRawFont::fromFont(toQFont());
+    std::vector<Glyph> glyphs(std::size_t(units.size()), kInvalidGlyph);
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const bool pair = units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate();
+        const QList<quint32> found = face.glyphIndexesForString(units.mid(i, pair ? 2 : 1));
+        if (!found.isEmpty())
+            glyphs[std::size_t(i)] = Glyph(found.first());
+        if (pair)
+            ++i;
+    }
+    return glyphs;
 }
 
 Font Font::fontFittingText(const std::string& text, double width, double minimumSize) const

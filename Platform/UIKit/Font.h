@@ -1,10 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class QFont;
 
 namespace UIKit {
+
+// A glyph number of a face.
+using Glyph = std::uint16_t;
+// No glyph: draws nothing and takes no room.
+inline constexpr Glyph kInvalidGlyph = 0xFFFF;
 
 // A font by its platform name and size in points. "Helvetica", "HelveticaNeue", "ArialMT" and the
 // system font are drawn with Liberation Sans, their "-Bold"/"-BoldMT" faces and the bold system
@@ -26,6 +33,9 @@ public:
     double lineHeight() const;
     // Width and height of one line of text.
     double widthOfText(const std::string& text) const;
+    // The face's glyph for each UTF-16 code unit of `text`, from its character map: the second
+    // unit of a surrogate pair gets kInvalidGlyph, a character the face lacks glyph 0 (a box).
+    std::vector<Glyph> glyphsForCharacters(const std::string& text) const;
     // This font made smaller a point at a time, down to `minimumSize` at the least, until `text`
     // fits `width` on one line.
     Font fontFittingText(const std::string& text, double width, double minimumSize) const;

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ GraphicsContext::~GraphicsContext() = default;
 void GraphicsContext::saveState()
 {
     m_painter.save();
-    m_states.push_back({ m_fill, m_stroke, m_shadowColor, m_lineWidth, m_shadowOffset });
+    m_states.push_back({ m_fill, m_stroke, m_shadowColor, m_lineWidth, m_shadowOffset, m_font, m_textDrawingMode });
 }
 
 void GraphicsContext::restoreState()
@@ -86,6 +87,8 @@ void GraphicsContext::restoreState()
     m_shadowColor = state.shadowColor;
     m_lineWidth = state.lineWidth;
     m_shadowOffset = state.shadowOffset;
+    m_font = state.font;
+    m_textDrawingMode = state.textDrawingMode;
     m_states.pop_back();
 }
 
@@ -167,11 +170,16 @@ void GraphicsContext::addRoundedRect(const Rect& rect, double radius, unsigned c
     path.closeSubpath();
 }
 
-void GraphicsContext::fillPath()
+void GraphicsContext::fillWithShadow(const QPainterPath& path, const Color& color)
 {
     if (!m_shadowColor.isClear())
-        m_painter.fillPath(m_path->translated(m_shadowOffset.width, m_shadowOffset.height), brushFor(m_shadowColor));
-    m_painter.fillPath(*m_path, brushFor(m_fill));
+        m_painter.fillPath(path.translated(m_shadowOffset.width, m_shadowOffset.height), brushFor(m_shadowColor));
+    m_painter.fillPath(path, brushFor(color));
+}
+
+void GraphicsContext::fillPath()
+{
+    fillWithShadow(*m_path, m_fill);
     beginPath();
 }
 
@@ -189,13 +197,34 @@ void GraphicsContext::clipToPath()
     beginPath();
 }
 
-void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start, Point end)
+void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
+    Point start, Point end, unsigned drawing)
 {
     QLinearGradient gradient(start.x, start.y, end.x, end.y);
     for (std::size_t i = 0; i < colors.size() && i < locations.size(); ++i)
         gradient.setColorAt(std::clamp(locations[i], 0.0, 1.0), colors[i].toQColor());
     const QRectF area = m_painter.hasClipping() ? m_painter.clipBoundingRect() : QRectF(m_painter.window());
-    m_painter.fillRect(area, gradient);
+    const unsigned both = DrawsBeforeStart | DrawsAfterEnd;
+    if ((drawing & both) == both) {
+        m_painter.fillRect(area, gradient);
+        return;
+    }
+    const QLineF axis(start.x, start.y, end.x, end.y);
+    if (axis.length() <= 0)
+        return;
+    // The painted part, in a frame whose x runs along the axis from the start: [0, length] and
+    // whichever open side the flags add, as far across as any corner of the area lies.
+    double reach = 0;
+    for (const QPointF& corner : { area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight() })
+        reach = std::max(reach, QLineF(axis.p1(), corner).length() + 1);
+    const double from = (drawing & DrawsBeforeStart) ? -reach : 0;
+    const double to = (drawing & DrawsAfterEnd) ? axis.length() + reach : axis.length();
+    QTransform alongAxis;
+    alongAxis.translate(start.x, start.y);
+    alongAxis.rotate(-axis.angle());
+    QPainterPath band;
+    band.addPolygon(alongAxis.map(QPolygonF(QRectF(from, -reach, to - from, 2 * reach))));
+    m_painter.fillPath(band, gradient);
 }
 
 void GraphicsContext::drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center, double radius)
@@ -257,6 +286,43 @@ double GraphicsContext::drawTextAtPoint(
     m_painter.setPen(QPen(brushFor(m_fill), 1));
     m_painter.drawText(QPointF(point.x, baseline), line);
     return fitted.pointSize();
+}
+
+void GraphicsContext::selectFont(const std::string& name, double size) { m_font = Font::fontWithName(name, size); }
+
+void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyphs)
+{
+    QList<quint32> indexes;
+    for (const Glyph glyph : glyphs) {
+        if (glyph != kInvalidGlyph)
+            indexes.append(glyph);
+    }
+    const QRawFont face = QRawFont::fromFont(m_font.toQFont());
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(indexes);
+    // Qt's outlines point y down; the platform's text space points it up.
+    const QTransform upright = QTransform::fromScale(1, -1);
+    QPainterPath run;
+    run.setFillRule(Qt::WindingFill);
+    QPointF pen;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        run.addPath(upright.map(face.pathForGlyph(indexes[i])).translated(pen));
+        pen += upright.map(advances.value(i));
+    }
+    const AffineTransform& m = m_textMatrix;
+    const QTransform toView(m.a, m.b, m.c, m.d, point.x, point.y);
+    switch (m_textDrawingMode) {
+    case TextDrawingMode::Fill:
+        fillWithShadow(toView.map(run), m_fill);
+        break;
+    case TextDrawingMode::Clip:
+        m_painter.setClipPath(toView.map(run), Qt::IntersectClip);
+        break;
+    case TextDrawingMode::Invisible:
+        break;
+    }
+    const QPointF after = toView.map(pen);
+    m_textMatrix.tx = after.x();
+    m_textMatrix.ty = after.y();
 }
 
 } // namespace UIKit

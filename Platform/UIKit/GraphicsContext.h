@@ -1,11 +1,13 @@
 #pragma once
 
+#include "UIKit/AffineTransform.h"
 #include "UIKit/Color.h"
 #include "UIKit/Font.h"
 #include "UIKit/Geometry.h"
 #include "UIKit/TextAlignment.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ class GraphicsContext final {
 public:
     enum Corner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8, AllCorners = 15 };
     enum class BlendMode { Normal, SourceIn, SourceAtop, Multiply };
+    // Fill paints glyphs in the fill colour, with the shadow; Invisible only moves the text
+    // position; Clip narrows the clip to their outlines.
+    enum class TextDrawingMode { Fill, Invisible, Clip };
+    // Whether a linear gradient also paints before its start and after its end, in its end colours.
+    enum GradientDrawing : unsigned { DrawsBeforeStart = 1, DrawsAfterEnd = 2 };
 
     // Platform use: draws with `painter`.
     explicit GraphicsContext(QPainter& painter);
@@ -59,8 +66,9 @@ public:
     void clipToPath();
 
     // A linear gradient through `colors` at `locations` (0 to 1) from `start` to `end`, filling the
-    // current clip.
-    void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start, Point end);
+    // current clip; `drawing` 0 paints only the band between the two ends.
+    void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start,
+        Point end, unsigned drawing = DrawsBeforeStart | DrawsAfterEnd);
     // A radial gradient from `center` (location 0) to `radius` (location 1), outside it clear.
     void drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center, double radius);
     void drawImage(const Image& image, const Rect& rect);
@@ -75,10 +83,24 @@ public:
     double drawTextAtPoint(const std::string& text, Point point, double width, const Font& font,
         double minimumFontSize);
 
+    // Glyph runs, as the platform shows them. The font and the text drawing mode belong to the
+    // saved state; the text matrix does not. Text space has y pointing up, as on the platform, so
+    // in a view's top-down coordinates glyphs stand upright under a text matrix of scale (1, -1).
+    void selectFont(const std::string& name, double size);
+    void setTextDrawingMode(TextDrawingMode mode) { m_textDrawingMode = mode; }
+    // Maps text space to the view's coordinates; its translation is the text position.
+    const AffineTransform& textMatrix() const { return m_textMatrix; }
+    void setTextMatrix(const AffineTransform& matrix) { m_textMatrix = matrix; }
+    Point textPosition() const { return { m_textMatrix.tx, m_textMatrix.ty }; }
+    // Shows `glyphs` of the selected font with the text position at `point` (the start of the
+    // baseline), and leaves the text position after the advance of the last one.
+    void showGlyphsAtPoint(Point point, std::span<const Glyph> glyphs);
+
     // Platform use.
     QPainter& painter() { return m_painter; }
 
 private:
+    void fillWithShadow(const QPainterPath& path, const Color& color);
 
     QPainter& m_painter;
     std::unique_ptr<QPainterPath> m_path;
@@ -87,10 +109,15 @@ private:
     double m_lineWidth = 1;
     Size m_shadowOffset;
     Color m_shadowColor;
+    Font m_font = Font::systemFontOfSize(12);
+    TextDrawingMode m_textDrawingMode = TextDrawingMode::Fill;
+    AffineTransform m_textMatrix;
     struct State {
         Color fill, stroke, shadowColor;
         double lineWidth;
         Size shadowOffset;
+        Font font;
+        TextDrawingMode textDrawingMode;
     };
     std::vector<State> m_states;
 };

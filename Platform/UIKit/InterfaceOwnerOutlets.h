@@ -4,6 +4,7 @@
 #include "UIKit/Control.h"
 #include "UIKit/InterfaceNavigationBar.h"
 #include "UIKit/InterfaceRegistry.h"
+#include "UIKit/TargetAction.h"
 #include "UIKit/ViewController.h"
 
 #include <memory>
@@ -22,11 +23,7 @@ void addActionOutlet(InterfaceRegistry& registry, const std::string& className,
 {
     registry.addOutlet<T, BarButtonItem>(
         className, outlet, [method](T& owner, std::shared_ptr<BarButtonItem> item) {
-            std::weak_ptr<ViewController> weakOwner = owner.weak_from_this();
-            item->setAction([weakOwner, method] {
-                if (const auto self = std::static_pointer_cast<T>(weakOwner.lock()))
-                    ((*self).*method)();
-            });
+            item->setAction(targetAction(owner, method));
         });
 }
 

@@ -8,6 +8,7 @@
 #include "UIKit/Label.h"
 #include "UIKit/NavigationBar.h"
 #include "UIKit/NavigationController.h"
+#include "UIKit/ScrollView.h"
 #include "UIKit/SegmentedControl.h"
 #include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
@@ -188,12 +189,17 @@ void registerViews(InterfaceRegistry& registry)
     registry.addProperty<Label>("Label", "textAlignment",
         parsed<Label, TextAlignment>(alignmentValue, [](Label& label, const TextAlignment& alignment) { label.setTextAlignment(alignment); }));
 
+    registry.registerClass<ScrollView>("ScrollView", "View");
+
     // A table's style is fixed when it is made: the two styles are two classes here.
-    registry.registerClass<TableView>("TableView", "View");
+    registry.registerClass<TableView>("TableView", "ScrollView");
     registry.addClassWithFactory<TableView>("GroupedTableView", "TableView",
         [] { return InterfaceObject(std::make_shared<TableView>(Rect(), TableViewStyle::Grouped)); });
     registry.addProperty<TableView>("TableView", "rowHeight",
         number<TableView>([](TableView& table, const double& height) { table.setRowHeight(height); }));
+    registry.addProperty<TableView>("TableView", "sectionHeaderHeight",
+        number<TableView>([](TableView& table, const double& height) { table.setSectionHeaderHeight(height); }));
+    registry.addOutlet("TableView", "tableHeaderView", &TableView::setTableHeaderView);
     registry.addProperty<TableView>("TableView", "separatorStyle",
         parsed<TableView, TableViewCellSeparatorStyle>(separatorStyleValue,
             [](TableView& table, const TableViewCellSeparatorStyle& style) { table.setSeparatorStyle(style); }));

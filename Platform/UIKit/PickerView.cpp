@@ -188,6 +188,8 @@ PickerView::PickerView(const Rect& frame)
     , m_glass(std::make_shared<Glass>(this))
     , m_keyFilter(std::make_unique<KeyFilter>(this))
 {
+    // The wheels roll their rows out of sight at the edges; the pointer is read in the widget.
+    setClipsToBounds(true);
     addSubview(m_glass);
     widget()->setFocusPolicy(Qt::ClickFocus);
     widget()->installEventFilter(m_keyFilter.get());

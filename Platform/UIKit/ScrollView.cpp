@@ -1,13 +1,14 @@
 #include "UIKit/ScrollView.h"
 
+#include "Foundation/RunLoop.h"
+#include "UIKit/Control.h"
+#include "UIKit/ScrollIndicator.h"
 #include "UIKit/ScrollViewDelegate.h"
-
-#include <QPainter>
-#include <QTimer>
-#include <QWidget>
+#include "UIKit/TouchSession.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace UIKit {
 
@@ -15,43 +16,6 @@ namespace {
 // Pointer motion before a press becomes a drag.
 constexpr double kDragThreshold = 4;
 constexpr double kSpringDuration = 0.3;
-
-// Drawn above the content, outside the view tree, so that it never shows among the subviews.
-class IndicatorWidget final : public QWidget {
-public:
-    explicit IndicatorWidget(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_fade.setSingleShot(true);
-        m_fade.setInterval(500);
-        QObject::connect(&m_fade, &QTimer::timeout, this, &QWidget::hide);
-        hide();
-    }
-    void flash(const QRect& bar, bool stay)
-    {
-        setGeometry(bar);
-        show();
-        raise();
-        if (stay)
-            m_fade.stop();
-        else
-            m_fade.start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 128));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
-
-private:
-    QTimer m_fade;
-};
 
 double pulled(double value, double low, double high)
 {
@@ -70,12 +34,25 @@ ScrollView::ScrollView()
 
 ScrollView::ScrollView(const Rect& frame)
     : View(frame)
-    , m_indicator(new IndicatorWidget(widget()))
+    , m_verticalIndicator(new ScrollIndicator(widget()))
+    , m_horizontalIndicator(new ScrollIndicator(widget()))
 {
     setClipsToBounds(true);
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() { setRunLoopTracking(false); }
+
+void ScrollView::setRunLoopTracking(bool tracking)
+{
+    // From the start of a drag to the end of its settling, as the platform's tracking mode lasts.
+    if (tracking == m_runLoopTracking)
+        return;
+    m_runLoopTracking = tracking;
+    if (tracking)
+        Foundation::RunLoop::beginTracking();
+    else
+        Foundation::RunLoop::endTracking();
+}
 
 Point ScrollView::minimumContentOffset() const { return { -m_contentInset.left, -m_contentInset.top }; }
 
@@ -112,6 +89,60 @@ void ScrollView::setContentOffset(Point offset, bool animated)
         View::animate(kSpringDuration, [this, offset] { setBounds(Rect(offset, bounds().size)); });
     else
         setBounds(Rect(offset, bounds().size));
+}
+
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
+{
+    const Rect visible = bounds();
+    const auto along = [](double offset, double length, double start, double size) {
+        if (size >= length || start < offset)
+            return start;
+        if (start + size > offset + length)
+            return start + size - length;
+        return offset;
+    };
+    const Point low = minimumContentOffset();
+    const Point high = maximumContentOffset();
+    const Point target { std::clamp(along(visible.x(), visible.width(), rect.x(), rect.width()), low.x, high.x),
+        std::clamp(along(visible.y(), visible.height(), rect.y(), rect.height()), low.y, high.y) };
+    if (target != contentOffset())
+        setContentOffset(target, animated);
+}
+
+void ScrollView::setIndicatorStyle(ScrollViewIndicatorStyle style)
+{
+    m_indicatorStyle = style;
+    m_verticalIndicator->setStyle(style);
+    m_horizontalIndicator->setStyle(style);
+}
+
+bool ScrollView::canScrollHorizontally() const { return m_contentSize.width > bounds().width(); }
+
+bool ScrollView::canScrollVertically() const { return m_alwaysBounceVertical || m_contentSize.height > bounds().height(); }
+
+bool ScrollView::canScrollAlong(double dx, double dy) const
+{
+    return std::abs(dx) > std::abs(dy) ? canScrollHorizontally() : canScrollVertically();
+}
+
+ScrollView* ScrollView::enclosingScrollView() const
+{
+    for (View* view = superview(); view; view = view->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(view); scroll && scroll->isScrollEnabled())
+            return scroll;
+    }
+    return nullptr;
+}
+
+bool ScrollView::takesOverTouchOf(const View& content, Point start, Point now) const
+{
+    // The platform's default: controls keep their touch; scroll views settle it among themselves.
+    if (!m_canCancelContentTouches || !m_scrollEnabled || dynamic_cast<const Control*>(&content)
+        || dynamic_cast<const ScrollView*>(&content))
+        return false;
+    const double dx = start.x - now.x;
+    const double dy = start.y - now.y;
+    return std::hypot(dx, dy) > kDragThreshold && canScrollAlong(dx, dy);
 }
 
 void ScrollView::setContentSize(Size size)
@@ -153,7 +184,15 @@ void ScrollView::touchesMoved(const Event& event)
     if (!m_dragging) {
         if (std::hypot(dx, dy) <= kDragThreshold)
             return;
+        if (!canScrollAlong(dx, dy)) {
+            if (ScrollView* outer = enclosingScrollView()) {
+                TouchSession::handOver(*outer, event.anyTouch());
+                return;
+            }
+        }
         m_dragging = true;
+        setRunLoopTracking(true);
+        TouchSession::scrollViewBeganDragging();
         draggingDidBegin();
         if (m_delegate)
             m_delegate->scrollViewWillBeginDragging(*this);
@@ -194,6 +233,7 @@ void ScrollView::endDrag()
     const Point target = restingOffset(contentOffset());
     if (target == contentOffset()) {
         updateIndicators();
+        setRunLoopTracking(false);
         return;
     }
     m_decelerating = true;
@@ -206,6 +246,9 @@ void ScrollView::endDrag()
             view->updateIndicators();
             if (view->m_delegate)
                 view->m_delegate->scrollViewDidEndDecelerating(*view);
+            // A drag that took over the settling content tracks on.
+            if (!view->m_dragging)
+                view->setRunLoopTracking(false);
         });
 }
 
@@ -227,25 +270,43 @@ void ScrollView::boundsOriginDidChange()
         m_delegate->scrollViewDidScroll(*this);
 }
 
-void ScrollView::didAddSubview(View*) { m_indicator->raise(); }
+void ScrollView::didAddSubview(View*)
+{
+    m_verticalIndicator->raise();
+    m_horizontalIndicator->raise();
+}
 
 void ScrollView::frameDidChange(const Rect&) { updateIndicators(); }
 
 void ScrollView::updateIndicators()
 {
-    auto* indicator = static_cast<IndicatorWidget*>(m_indicator);
-    const double visible = bounds().height();
-    const double total = m_contentSize.height + m_contentInset.top + m_contentInset.bottom;
-    if (!m_showsVertical || total <= visible || visible <= 0) {
-        indicator->hide();
-        return;
-    }
-    const double length = std::max(14.0, visible * visible / total);
-    const double travel = visible - length - 4;
-    const double range = total - visible;
-    const double position = std::clamp((contentOffset().y + m_contentInset.top) / range, 0.0, 1.0);
-    const QRect bar(int(bounds().width() - 7), int(2 + travel * position), 5, int(length));
-    indicator->flash(bar, m_dragging);
+    // A bar's length and place along its edge: how much of the content is in sight, and where.
+    struct Bar {
+        double start;
+        double length;
+    };
+    const auto bar = [](double visible, double content, double offset) -> std::optional<Bar> {
+        if (content <= visible || visible <= 0)
+            return std::nullopt;
+        const double length = std::max(14.0, visible * visible / content);
+        const double position = std::clamp(offset / (content - visible), 0.0, 1.0);
+        return Bar { 2 + (visible - length - 4) * position, length };
+    };
+    const Size size = bounds().size;
+    const auto vertical = m_showsVertical ? bar(size.height, m_contentSize.height + m_contentInset.top + m_contentInset.bottom,
+                                                contentOffset().y + m_contentInset.top)
+                                          : std::nullopt;
+    const auto horizontal = m_showsHorizontal ? bar(size.width, m_contentSize.width + m_contentInset.left + m_contentInset.right,
+                                                    contentOffset().x + m_contentInset.left)
+                                              : std::nullopt;
+    if (vertical)
+        m_verticalIndicator->flash(QRect(int(size.width - 7), int(vertical->start), 5, int(vertical->length)), m_dragging);
+    else
+        m_verticalIndicator->hide();
+    if (horizontal)
+        m_horizontalIndicator->flash(QRect(int(horizontal->start), int(size.height - 7), int(horizontal->length), 5), m_dragging);
+    else
+        m_horizontalIndicator->hide();
 }
 
 void ScrollView::tappedAt(Point) { }

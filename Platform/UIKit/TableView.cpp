@@ -34,28 +34,56 @@ TableView::~TableView()
 void TableView::setDataSource(TableViewDataSource* dataSource)
 {
     m_dataSource = dataSource;
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate)
 {
     m_delegate = delegate;
     ScrollView::setDelegate(delegate);
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
 
 void TableView::setRowHeight(double height)
 {
     m_rowHeight = height;
-    m_loaded = false;
-    setNeedsLayout();
+    setNeedsReload();
 }
+
+void TableView::setSectionHeaderHeight(double height)
+{
+    m_sectionHeaderHeight = height;
+    setNeedsReload();
+}
+
+void TableView::setSectionFooterHeight(double height)
+{
+    m_sectionFooterHeight = height;
+    setNeedsReload();
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view)
+{
+    if (m_tableHeaderView && m_tableHeaderView != view && m_tableHeaderView->superview() == this)
+        m_tableHeaderView->removeFromSuperview();
+    m_tableHeaderView = std::move(view);
+    if (m_tableHeaderView) {
+        m_tableHeaderView->setFrame(Rect(0, 0, bounds().width(), m_tableHeaderView->frame().height()));
+        insertAboveRows(m_tableHeaderView);
+    }
+    setNeedsReload();
+}
+
+double TableView::tableHeaderHeight() const { return m_tableHeaderView ? m_tableHeaderView->frame().height() : 0; }
 
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
     m_separatorStyle = style;
+    setNeedsReload();
+}
+
+void TableView::setNeedsReload()
+{
     m_loaded = false;
     setNeedsLayout();
 }
@@ -82,9 +110,10 @@ void TableView::reloadData()
 
 std::shared_ptr<View> TableView::titleView(const std::optional<std::string>& title, bool header) const
 {
-    if (!title)
-        return nullptr;
     const bool grouped = m_style == TableViewStyle::Grouped;
+    // A plain table shows no header or footer for an empty title, as the platform does.
+    if (!title || (title->empty() && !grouped))
+        return nullptr;
     auto view = std::make_shared<View>(Rect(0, 0, bounds().width(), grouped ? 46 : 22));
     auto label = std::make_shared<Label>(grouped ? Rect(20, header ? 16 : 4, bounds().width() - 40, 24) : Rect(12, 0, bounds().width() - 24, 22));
     label->setText(*title);
@@ -117,23 +146,25 @@ void TableView::rebuildSections()
     }
     m_sections.clear();
     const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
-    // The delegate's answer; else a view's own height (at least the standard one); else the
-    // standard height in grouped tables, nothing in plain ones.
-    const auto heightOf = [this](const std::shared_ptr<View>& view, std::optional<double> asked, double standard) {
+    // The delegate's answer; else, for the delegate's own view, the table's height (the view is
+    // sized to it); for a title the table draws, its view's height (at least the table's); else
+    // the table's height in grouped tables, nothing in plain ones.
+    const auto heightOf = [this](const std::shared_ptr<View>& view, bool delegateView, std::optional<double> asked, double standard) {
         if (asked)
             return *asked;
         if (view)
-            return std::max(standard, view->frame().height());
+            return delegateView ? standard : std::max(standard, view->frame().height());
         return m_style == TableViewStyle::Grouped ? standard : 0.0;
     };
-    double y = 0;
+    double y = tableHeaderHeight();
     for (int index = 0; index < count; ++index) {
         Section section;
         section.top = y;
         section.header = m_delegate ? m_delegate->viewForHeaderInSection(*this, index) : nullptr;
+        const bool delegateHeader = bool(section.header);
         if (!section.header)
             section.header = titleView(m_dataSource->titleForHeaderInSection(*this, index), true);
-        section.headerHeight = heightOf(section.header, m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt,
+        section.headerHeight = heightOf(section.header, delegateHeader, m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt,
             m_sectionHeaderHeight);
         y += section.headerHeight;
         const int rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, index));
@@ -145,9 +176,10 @@ void TableView::rebuildSections()
         }
         section.rowTops.push_back(y);
         section.footer = m_delegate ? m_delegate->viewForFooterInSection(*this, index) : nullptr;
+        const bool delegateFooter = bool(section.footer);
         if (!section.footer)
             section.footer = titleView(m_dataSource->titleForFooterInSection(*this, index), false);
-        section.footerHeight = heightOf(section.footer, m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt,
+        section.footerHeight = heightOf(section.footer, delegateFooter, m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt,
             m_sectionFooterHeight);
         y += section.footerHeight;
         m_sections.push_back(std::move(section));
@@ -155,20 +187,54 @@ void TableView::rebuildSections()
     setContentSize({ bounds().width(), y });
 }
 
+// Cells lie at the bottom of the table's subviews; the headers, footers and the table's header
+// view right above them, so that a header staying at the top covers the rows scrolling under it,
+// and any view added to the table later lies above them all.
+void TableView::insertAboveRows(const std::shared_ptr<View>& view)
+{
+    const auto& children = subviews();
+    std::size_t index = 0;
+    for (std::size_t position = 0; position < children.size(); ++position) {
+        if (dynamic_cast<const TableViewCell*>(children[position].get()) && children[position] != view)
+            index = position + 1;
+    }
+    if (view->superview() == this) {
+        const auto current = std::find(children.begin(), children.end(), view);
+        if (std::size_t(current - children.begin()) >= index)
+            return;
+    }
+    insertSubviewAtIndex(view, index);
+}
+
 void TableView::layoutSectionViews()
 {
     for (std::size_t index = 0; index < m_sections.size(); ++index) {
         const Section& section = m_sections[index];
-        if (section.header) {
-            section.header->setFrame(rectForHeaderInSection(int(index)));
-            if (section.header->superview() != this)
-                insertSubviewAtIndex(section.header, 0);
-        }
+        if (section.header && section.header->superview() != this)
+            insertAboveRows(section.header);
         if (section.footer) {
             section.footer->setFrame(rectForFooterInSection(int(index)));
             if (section.footer->superview() != this)
-                insertSubviewAtIndex(section.footer, 0);
+                insertAboveRows(section.footer);
         }
+    }
+    if (m_tableHeaderView)
+        m_tableHeaderView->setFrame(Rect(0, 0, bounds().width(), tableHeaderHeight()));
+    placeSectionHeaders();
+}
+
+void TableView::placeSectionHeaders()
+{
+    // The top of the visible content, below the inset.
+    const double top = contentOffset().y + contentInset().top;
+    for (std::size_t index = 0; index < m_sections.size(); ++index) {
+        const Section& section = m_sections[index];
+        if (!section.header)
+            continue;
+        Rect frame = rectForHeaderInSection(int(index));
+        if (m_style == TableViewStyle::Plain)
+            frame.origin.y = std::max(section.top, std::min(top, section.bottom() - section.headerHeight));
+        View::performWithoutAnimation([&] { section.header->setFrame(frame); });
     }
 }
 
@@ -212,6 +278,7 @@ void TableView::layoutVisibleCells()
         }
         const auto editingStyle = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : TableViewCellEditingStyle::Delete;
         cell->attachToTable(this, editingStyle, m_separatorStyle == TableViewCellSeparatorStyle::SingleLine);
+        // Below every other subview: the rows scroll under the headers.
         View::performWithoutAnimation([&] { cell->setFrame(rectForRowAtIndexPath(indexPath)); });
         insertSubviewAtIndex(cell, 0);
         cell->setSelected(m_selected == indexPath, false);
@@ -406,8 +473,9 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
             leaving.push_back(cell);
             continue;
         }
+        const IndexPath& kept = indexPath; // clang before 16 cannot capture a structured binding
         const auto before = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
-            return path.section() == indexPath.section() && path.row() < indexPath.row();
+            return path.section() == kept.section() && path.row() < kept.row();
         });
         moved[IndexPath::indexPathForRow(indexPath.row() - int(before), indexPath.section())] = cell;
     }
@@ -461,6 +529,7 @@ void TableView::deleteConfirmed(TableViewCell& cell)
 void TableView::boundsOriginDidChange()
 {
     layoutVisibleCells();
+    placeSectionHeaders();
     ScrollView::boundsOriginDidChange();
 }
 
@@ -487,6 +556,12 @@ void TableView::touchDownAt(Point point)
 }
 
 void TableView::draggingDidBegin() { unhighlightPressedCell(); }
+
+void TableView::touchesCancelled(const Event& event)
+{
+    unhighlightPressedCell();
+    ScrollView::touchesCancelled(event);
+}
 
 void TableView::unhighlightPressedCell()
 {

@@ -21,8 +21,9 @@ enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
 // Rows in sections, each with an optional header and footer, laid out from the data source and
 // the delegate. Only the rows in sight have cells; a cell that leaves the sight waits in the reuse
-// queue of its identifier. Grouped tables inset their rows 10 points on each side. Headers scroll
-// with the rows (they do not stay at the top).
+// queue of its identifier. Grouped tables inset their rows 10 points on each side. In a plain
+// table a section's header stays at the top while its section scrolls under it, until the next
+// section pushes it away; grouped tables' headers, and every footer, scroll with the rows.
 class TableView : public ScrollView {
 public:
     static constexpr double kDefaultRowHeight = 44;
@@ -38,8 +39,13 @@ public:
     void setDelegate(TableViewDelegate* delegate);
     double rowHeight() const { return m_rowHeight; }
     void setRowHeight(double height);
-    void setSectionHeaderHeight(double height) { m_sectionHeaderHeight = height; }
-    void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
+    double sectionHeaderHeight() const { return m_sectionHeaderHeight; }
+    void setSectionHeaderHeight(double height);
+    void setSectionFooterHeight(double height);
+    // Above the first section, scrolling with the rows: as wide as the table, as high as its own
+    // frame when it is set (set it again after changing its height).
+    View* tableHeaderView() const { return m_tableHeaderView.get(); }
+    void setTableHeaderView(std::shared_ptr<View> view);
     TableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(TableViewCellSeparatorStyle style);
 
@@ -81,6 +87,7 @@ protected:
     void tappedAt(Point point) override;
     void touchDownAt(Point point) override;
     void draggingDidBegin() override;
+    void touchesCancelled(const Event& event) override;
 
 private:
     struct Section {
@@ -93,10 +100,15 @@ private:
         double bottom() const { return rowTops.back() + footerHeight; }
     };
 
+    // Everything is asked again before the table is next drawn.
+    void setNeedsReload();
     void ensureLoaded();
     void rebuildSections();
     std::shared_ptr<View> titleView(const std::optional<std::string>& title, bool header) const;
     void layoutSectionViews();
+    void placeSectionHeaders();
+    void insertAboveRows(const std::shared_ptr<View>& view);
+    double tableHeaderHeight() const;
     void layoutVisibleCells();
     void enqueue(const std::shared_ptr<TableViewCell>& cell);
     void unhighlightPressedCell();
@@ -113,6 +125,7 @@ private:
     bool m_editing = false;
     bool m_laying = false;
     std::vector<Section> m_sections;
+    std::shared_ptr<View> m_tableHeaderView;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visibleCells;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_reuseQueues;
     std::optional<IndexPath> m_selected;

@@ -42,6 +42,8 @@ TextField::TextField(const Rect& frame)
     : Control(frame)
     , m_lineEdit(new LineEdit(this, widget()))
 {
+    // The editor fills the widget, which must be no larger than the field.
+    setClipsToBounds(true);
     m_lineEdit->setFrame(false);
     m_lineEdit->setGeometry(0, 0, int(frame.width()), int(frame.height()));
     QObject::connect(m_lineEdit, &QLineEdit::textEdited, m_lineEdit, [this](const QString& text) { userEdited(text.toStdString()); });

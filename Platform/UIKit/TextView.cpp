@@ -41,6 +41,8 @@ TextView::TextView(const Rect& frame)
     : View(frame)
     , m_editor(new PlainTextEdit(this, widget()))
 {
+    // A scrolling text: the editor fills the widget, which must be no larger than the view.
+    setClipsToBounds(true);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->setGeometry(0, 0, int(frame.width()), int(frame.height()));

@@ -1,7 +1,9 @@
 #include "UIKit/View.h"
 
 #include "Foundation/SystemLog.h"
+#include "UIKit/GestureRecognizer.h"
 #include "UIKit/GraphicsContext.h"
+#include "UIKit/Layer.h"
 #include "UIKit/ViewWidget.h"
 
 #include <QGraphicsOpacityEffect>
@@ -20,6 +22,7 @@ View::View()
 View::View(const Rect& frame)
     : m_widget(new ViewWidget(this))
     , m_frame(frame)
+    , m_overflow(0, 0, frame.width(), frame.height())
 {
     placeWidget();
     m_widget->requestLayout();
@@ -53,6 +56,10 @@ View::~View()
     if (firstResponder == this)
         firstResponder = nullptr;
     m_widget->detachView();
+    for (const auto& recognizer : m_gestureRecognizers)
+        recognizer->m_view = nullptr;
+    for (const auto& layer : m_sublayers)
+        layer->m_view = nullptr;
     for (const auto& subview : m_subviews) {
         subview->m_superview = nullptr;
         // A subview that someone else still holds outlives us: its widget must not die with ours.
@@ -121,7 +128,10 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
         subview.m_widget->stackUnder(m_subviews[index + 1]->m_widget);
     else
         subview.m_widget->raise();
-    subview.placeWidget();
+    // Parentless, the subview drew within its frame only.
+    if (subview.refreshOverflow())
+        subview.placeSubviewWidgets();
+    subview.propagateOverflow();
     subview.applyVisibility();
     if (moved)
         subview.didMoveToSuperview();
@@ -139,6 +149,13 @@ void View::removeFromSuperview()
     m_superview = nullptr;
     m_widget->hide();
     m_widget->setParent(nullptr);
+    if (refreshOverflow())
+        placeSubviewWidgets();
+    placeWidget();
+    if (parent->refreshOverflow()) {
+        parent->placeSubviewWidgets();
+        parent->propagateOverflow();
+    }
     didMoveToSuperview();
 }
 
@@ -188,7 +205,9 @@ void View::applyFrame(const Rect& frame)
     if (old == frame)
         return;
     m_frame = frame;
-    placeWidget();
+    if (refreshOverflow())
+        placeSubviewWidgets();
+    propagateOverflow();
     if (old.size != frame.size) {
         resizeSubviews(old.size);
         setNeedsLayout();
@@ -226,8 +245,10 @@ void View::applyBoundsOrigin(Point origin)
     if (origin == m_boundsOrigin)
         return;
     m_boundsOrigin = origin;
-    for (const auto& subview : m_subviews)
-        subview->placeWidget();
+    const bool grew = refreshOverflow();
+    placeSubviewWidgets();
+    if (grew)
+        propagateOverflow();
     m_widget->update();
     boundsOriginDidChange();
 }
@@ -239,12 +260,75 @@ void View::setCenter(Point center)
 
 void View::placeWidget()
 {
-    const Point offset = m_superview ? m_superview->m_boundsOrigin : Point();
-    const long left = std::lround(m_frame.x() - offset.x);
-    const long top = std::lround(m_frame.y() - offset.y);
-    const long right = std::lround(m_frame.maxX() - offset.x);
-    const long bottom = std::lround(m_frame.maxY() - offset.y);
+    // The parent's widget begins where its overflow begins.
+    const Point offset = m_superview ? Point { m_superview->m_boundsOrigin.x + m_superview->m_overflow.x(),
+                                               m_superview->m_boundsOrigin.y + m_superview->m_overflow.y() }
+                                     : Point();
+    const double x = m_frame.x() - offset.x;
+    const double y = m_frame.y() - offset.y;
+    const long left = std::lround(x + m_overflow.x());
+    const long top = std::lround(y + m_overflow.y());
+    const long right = std::lround(x + m_overflow.maxX());
+    const long bottom = std::lround(y + m_overflow.maxY());
     m_widget->setGeometry(int(left), int(top), int(std::max(0L, right - left)), int(std::max(0L, bottom - top)));
+}
+
+void View::placeSubviewWidgets()
+{
+    for (const auto& subview : m_subviews)
+        subview->placeWidget();
+}
+
+bool View::refreshOverflow()
+{
+    Rect area(0, 0, m_frame.width(), m_frame.height());
+    // A view without a parent shows only its frame, as a window or an image does.
+    if (!m_clipsToBounds && m_superview) {
+        const auto include = [&area](const Rect& covered) {
+            if (covered.isEmpty())
+                return;
+            const double left = std::min(area.x(), covered.x());
+            const double top = std::min(area.y(), covered.y());
+            area = Rect(left, top, std::max(area.maxX(), covered.maxX()) - left, std::max(area.maxY(), covered.maxY()) - top);
+        };
+        for (const auto& layer : m_sublayers)
+            include(layer->m_frame.offsetBy(-m_boundsOrigin.x, -m_boundsOrigin.y));
+        for (const auto& subview : m_subviews)
+            include(subview->m_overflow.offsetBy(subview->m_frame.x() - m_boundsOrigin.x, subview->m_frame.y() - m_boundsOrigin.y));
+    }
+    if (area == m_overflow)
+        return false;
+    m_overflow = area;
+    return true;
+}
+
+void View::propagateOverflow()
+{
+    placeWidget();
+    for (View* parent = m_superview; parent && parent->refreshOverflow(); parent = parent->m_superview) {
+        parent->placeWidget();
+        parent->placeSubviewWidgets();
+    }
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    if (refreshOverflow()) {
+        placeSubviewWidgets();
+        propagateOverflow();
+    }
+    m_widget->update();
+}
+
+bool View::holdsTouchAt(Point point) const
+{
+    for (const View* view = this; view; view = view->m_superview) {
+        const Point inView = view == this ? point : convertPointToView(point, view);
+        if (!view->bounds().contains(inView))
+            return false;
+    }
+    return true;
 }
 
 Point View::convertPointToView(Point point, const View* view) const
@@ -348,10 +432,43 @@ void View::sizeToFit() { setFrame(Rect(m_frame.origin, sizeThatFits(m_frame.size
 
 void View::drawRect(GraphicsContext&, const Rect&) { }
 
+void View::insertSublayerAtIndex(std::shared_ptr<Layer> layer, std::size_t index)
+{
+    if (!layer)
+        return;
+    if (layer->m_view)
+        layer->m_view->removeSublayer(layer.get());
+    layer->m_view = this;
+    m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(std::min(index, m_sublayers.size())), std::move(layer));
+    sublayerFrameDidChange();
+}
+
+void View::removeSublayer(const Layer* layer)
+{
+    const auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [layer](const auto& entry) { return entry.get() == layer; });
+    if (it == m_sublayers.end())
+        return;
+    const std::shared_ptr<Layer> keepAlive = std::move(*it);
+    m_sublayers.erase(it);
+    keepAlive->m_view = nullptr;
+    sublayerFrameDidChange();
+}
+
+void View::sublayerFrameDidChange()
+{
+    if (refreshOverflow()) {
+        placeSubviewWidgets();
+        propagateOverflow();
+    }
+    m_widget->update();
+}
+
 bool View::renderToImage(const std::string& path)
 {
     layoutIfNeeded();
-    return m_widget->grab().save(QString::fromStdString(path));
+    const QRect frame(int(std::lround(-m_overflow.x())), int(std::lround(-m_overflow.y())), int(std::lround(m_frame.width())),
+        int(std::lround(m_frame.height())));
+    return m_widget->grab(frame).save(QString::fromStdString(path));
 }
 
 bool View::touchesBegan(const Event&) { return false; }
@@ -359,6 +476,26 @@ void View::touchesMoved(const Event&) { }
 void View::touchesEnded(const Event&) { }
 void View::touchesCancelled(const Event&) { }
 bool View::scrollWheel(double, double) { return false; }
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (!recognizer || recognizer->m_view == this)
+        return;
+    if (recognizer->m_view)
+        recognizer->m_view->removeGestureRecognizer(recognizer.get());
+    recognizer->m_view = this;
+    m_gestureRecognizers.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    const auto it = std::find_if(m_gestureRecognizers.begin(), m_gestureRecognizers.end(),
+        [recognizer](const auto& entry) { return entry.get() == recognizer; });
+    if (it == m_gestureRecognizers.end())
+        return;
+    (*it)->m_view = nullptr;
+    m_gestureRecognizers.erase(it);
+}
 
 bool View::becomeFirstResponder() { return false; }
 bool View::resignFirstResponder() { return true; }

@@ -13,13 +13,18 @@ class QWidget;
 
 namespace UIKit {
 
+class GestureRecognizer;
 class GraphicsContext;
+class Layer;
 class ViewWidget;
 
 // A rectangle of the screen and the root of every visible thing. A view owns its subviews (the
 // parent keeps them alive) and is drawn by a widget of its own, which is a child of its parent's
 // widget while the view is a subview. Subviews are positioned in the parent's bounds, whose
-// origin a scroll view moves. Unlike the platform, subviews are always clipped to their parent.
+// origin a scroll view moves. A view draws within its bounds; its subviews may draw outside them
+// unless it clips to its bounds. A touch finds only views whose bounds and whose ancestors'
+// bounds hold it; unlike the platform, the part of a subview that hangs outside its parent
+// passes the touch to that parent's parent rather than to a view beneath it.
 // Views are made with std::make_shared: animations and callbacks keep weak references to them.
 class View : public std::enable_shared_from_this<View> {
 public:
@@ -73,9 +78,9 @@ public:
     void setTag(int tag) { m_tag = tag; }
     const Color& backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const Color& color);
-    // Kept for reading; subviews are clipped in any case (see above).
+    // Off by default: subviews may draw outside the view.
     bool clipsToBounds() const { return m_clipsToBounds; }
-    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    void setClipsToBounds(bool clips);
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
     void setNeedsDisplay();
@@ -87,8 +92,14 @@ public:
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
 
-    // Drawing: the bounds background is filled, then drawRect draws in bounds coordinates.
+    // Drawing: the bounds background is filled, then drawRect draws in bounds coordinates, then
+    // the layers draw, then the subviews.
     virtual void drawRect(GraphicsContext& context, const Rect& rect);
+    // The view owns its layers; one that another view holds moves. Index 0 lies beneath the
+    // view's other layers. Unlike the platform, where the subviews' layers are among the
+    // sublayers too, a layer always lies beneath every subview.
+    void insertSublayerAtIndex(std::shared_ptr<Layer> layer, std::size_t index);
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return m_sublayers; }
     // Draws the view and its subviews offscreen, in points.
     bool renderToImage(const std::string& path);
 
@@ -98,6 +109,10 @@ public:
     virtual void touchesMoved(const Event& event);
     virtual void touchesEnded(const Event& event);
     virtual void touchesCancelled(const Event& event);
+    // The view owns its recognizers; adding one that another view has moves it.
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
 
     // Keyboard focus.
     virtual bool canBecomeFirstResponder() const { return false; }
@@ -145,9 +160,17 @@ protected:
         std::function<void(View&, const std::vector<double>&)> apply);
 
 private:
+    friend class Layer;
     friend class ViewWidget;
+    void removeSublayer(const Layer* layer);
+    void sublayerFrameDidChange();
     void attachSubview(std::shared_ptr<View> view, std::size_t index);
     void placeWidget();
+    void placeSubviewWidgets();
+    bool refreshOverflow();
+    void propagateOverflow();
+    // Whether `point` (in bounds coordinates) lies within this view and all its ancestors.
+    bool holdsTouchAt(Point point) const;
     void applyVisibility();
     void applyFrame(const Rect& frame);
     void applyAlpha(double alpha);
@@ -157,8 +180,13 @@ private:
     ViewWidget* m_widget;
     View* m_superview = nullptr;
     std::vector<std::shared_ptr<View>> m_subviews;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
+    std::vector<std::shared_ptr<Layer>> m_sublayers;
     Rect m_frame;
     Point m_boundsOrigin;
+    // What the view and the layers and subviews it does not clip cover, relative to its frame's
+    // origin: the area of its widget.
+    Rect m_overflow;
     Color m_backgroundColor;
     double m_alpha = 1;
     int m_tag = 0;

@@ -13,6 +13,7 @@
 namespace UIKit {
 
 class BarButtonItem;
+class Event;
 class NavigationBar;
 class NavigationController;
 class TabBarController;
@@ -93,6 +94,9 @@ public:
     // (this screen, or the screen of the nearest view holding the focused view), then the
     // screens holding it; none when no screen can.
     static ViewController* targetForAction(std::string_view action, const Object* sender);
+    // A touch that the screen's own view did not take comes to the screen next; answer true to
+    // take it.
+    virtual bool touchesBegan(const Event&) { return false; }
 
     // The screen whose view this is.
     static ViewController* controllerOfView(const View* view);

@@ -2,7 +2,10 @@
 
 #include "Foundation/SystemLog.h"
 #include "UIKit/GraphicsContext.h"
+#include "UIKit/Layer.h"
+#include "UIKit/TouchSession.h"
 #include "UIKit/View.h"
+#include "UIKit/ViewController.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -17,12 +20,19 @@ namespace {
 // A mouse wheel notch (120 units) scrolls this many points.
 constexpr double kPointsPerNotch = 40;
 
-Event eventAt(const View& view, QMouseEvent* mouse)
-{
-    const Point local { mouse->position().x() + view.bounds().x(), mouse->position().y() + view.bounds().y() };
-    const View* root = view.rootView();
-    return Event({ Touch(root, view.convertPointToView(local, root)) });
 }
+
+// The widget's point in the view's bounds coordinates: the widget begins where the view's
+// overflow begins.
+Point ViewWidget::pointInView(QPointF point) const
+{
+    return { point.x() + m_view->m_overflow.x() + m_view->bounds().x(), point.y() + m_view->m_overflow.y() + m_view->bounds().y() };
+}
+
+Event ViewWidget::eventAt(QMouseEvent* mouse) const
+{
+    const View* root = m_view->rootView();
+    return Event({ Touch(root, m_view->convertPointToView(pointInView(mouse->position()), root)) });
 }
 
 ViewWidget::ViewWidget(View* view)
@@ -34,6 +44,7 @@ ViewWidget::ViewWidget(View* view)
 
 ViewWidget::~ViewWidget()
 {
+    TouchSession::widgetDestroyed(this);
     if (m_view) {
         // Views own their widgets; a Qt parent deleting one would leave its view dangling.
         Foundation::SystemLog::write("The widget of a live view was deleted by its Qt parent");
@@ -73,19 +84,43 @@ void ViewWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     GraphicsContext context(painter);
     const Rect bounds = m_view->bounds();
+    const Rect& overflow = m_view->m_overflow;
+    painter.translate(-overflow.x(), -overflow.y());
+    // The view's own drawing stays within its bounds; its layers and subviews may reach beyond.
+    const Rect own(0, 0, bounds.width(), bounds.height());
+    context.saveState();
+    if (overflow != own)
+        context.clipToRect(own);
+    // Filled before the bounds origin moves the drawing: a pattern stays put while content scrolls.
     const Color& background = m_view->backgroundColor();
     if (!background.isClear())
-        context.fillRectWithColor(Rect(0, 0, bounds.width(), bounds.height()), background);
+        context.fillRectWithColor(own, background);
     painter.translate(-bounds.x(), -bounds.y());
     const QRect dirty = event->rect();
-    m_view->drawRect(context, Rect(dirty.x() + bounds.x(), dirty.y() + bounds.y(), dirty.width(), dirty.height()));
+    const Point dirtyOrigin = pointInView(dirty.topLeft());
+    m_view->drawRect(context, Rect(dirtyOrigin.x, dirtyOrigin.y, dirty.width(), dirty.height()));
+    context.restoreState();
+    painter.translate(-bounds.x(), -bounds.y());
+    for (const auto& layer : m_view->sublayers())
+        layer->draw(context);
 }
 
 bool ViewWidget::deliverPress(QMouseEvent* event)
 {
     if (!m_view || event->button() != Qt::LeftButton)
         return false;
-    m_tracking = m_view->touchesBegan(eventAt(*m_view, event));
+    // Where the view's subviews hang outside it, the touch belongs to a view further up.
+    if (!m_view->holdsTouchAt(pointInView(event->position())))
+        return false;
+    const Event touches = eventAt(event);
+    TouchSession::pressed(this, touches.anyTouch());
+    m_tracking = m_view && m_view->touchesBegan(touches);
+    if (!m_tracking && m_view) {
+        if (ViewController* controller = ViewController::controllerOfView(m_view))
+            m_tracking = controller->touchesBegan(touches);
+    }
+    if (m_tracking)
+        TouchSession::tookTouch(this);
     return m_tracking;
 }
 
@@ -95,22 +130,26 @@ void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->setAccepted(
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_view && (event->buttons() & Qt::LeftButton))
+        TouchSession::moved(this, eventAt(event).anyTouch());
     if (!m_tracking || !m_view) {
         event->ignore();
         return;
     }
-    m_view->touchesMoved(eventAt(*m_view, event));
+    m_view->touchesMoved(eventAt(event));
     event->accept();
 }
 
 void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_view && event->button() == Qt::LeftButton)
+        TouchSession::released(this, eventAt(event).anyTouch());
     if (!m_tracking || !m_view || event->button() != Qt::LeftButton) {
         event->setAccepted(m_tracking);
         return;
     }
     m_tracking = false;
-    m_view->touchesEnded(eventAt(*m_view, event));
+    m_view->touchesEnded(eventAt(event));
     event->accept();
 }
 
@@ -118,10 +157,24 @@ void ViewWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // A view that goes away under the pointer never sees the release.
-    if (m_tracking && m_view) {
-        m_tracking = false;
-        m_view->touchesCancelled(Event());
-    }
+    cancelTouch();
+}
+
+void ViewWidget::adoptTouch(const Touch& start, const Touch& now)
+{
+    if (!m_view)
+        return;
+    m_tracking = m_view->touchesBegan(Event({ start }));
+    if (m_tracking && m_view)
+        m_view->touchesMoved(Event({ now }));
+}
+
+void ViewWidget::cancelTouch()
+{
+    if (!m_tracking || !m_view)
+        return;
+    m_tracking = false;
+    m_view->touchesCancelled(Event());
 }
 
 void ViewWidget::wheelEvent(QWheelEvent* event)

@@ -6,7 +6,10 @@
 
 namespace UIKit {
 
+class Event;
+class Touch;
 class View;
+struct Point;
 
 class ViewWidget final : public QWidget {
     Q_OBJECT
@@ -20,6 +23,10 @@ public:
     void requestLayout();
     // True while one of the widget's own event handlers runs: it must not be deleted then.
     bool isDelivering() const { return m_delivering > 0; }
+    // The view loses the touch it took (a gesture recognizer took it over).
+    void cancelTouch();
+    // The view takes the touch over: pressed at `start`, then moved to `now`.
+    void adoptTouch(const Touch& start, const Touch& now);
 
 protected:
     bool event(QEvent* event) override;
@@ -33,6 +40,8 @@ protected:
 
 private:
     bool deliverPress(QMouseEvent* event);
+    Point pointInView(QPointF point) const;
+    Event eventAt(QMouseEvent* event) const;
 
     View* m_view;
     bool m_tracking = false;

@@ -75,6 +75,9 @@ void Window::makeKeyAndVisible()
     }
     window->setFixedSize(int(frame().width()), int(frame().height()));
     const bool wasVisible = window->isVisible();
+    // A minimised window is restored: showing it alone leaves it minimised.
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
     window->raise();
     window->activateWindow();

@@ -18,7 +18,8 @@ public:
     ~Window() override;
 
     // Shows the window and makes it the application's key window; the screens whose views it
-    // holds appear.
+    // holds appear. A window already shown comes forward: restored when minimised, raised and
+    // activated, as far as the desktop's window manager allows.
     void makeKeyAndVisible();
     bool isKeyWindow() const;
 

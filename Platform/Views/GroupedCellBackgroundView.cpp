@@ -31,6 +31,15 @@ GroupedCellBackgroundView::GroupedCellBackgroundView(const Rect& frame)
     setUserInteractionEnabled(false);
 }
 
+int GroupedCellBackgroundView::positionForRow(int row, int count)
+{
+    if (count == 1)
+        return Single;
+    if (row == 0)
+        return Top;
+    return row == count - 1 ? Bottom : Middle;
+}
+
 void GroupedCellBackgroundView::setPosition(int position)
 {
     m_position = position;

@@ -11,6 +11,9 @@ public:
 
     explicit GroupedCellBackgroundView(const UIKit::Rect& frame = UIKit::Rect());
 
+    // The position of row `row` in a group of `count` rows.
+    static int positionForRow(int row, int count);
+
     int position() const { return m_position; }
     // 0 single row (every corner rounded), 1 first (top corners), 2 last (bottom corners),
     // 3 middle (none); any other number draws as a middle row.

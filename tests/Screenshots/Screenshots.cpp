@@ -2,11 +2,14 @@
 // DIR/<name>.png: swarmlyte_screenshots DIR.
 #include "AddFileScreenshots.h"
 #include "Alerter.h"
+#include "FileDetailsScreenshots.h"
 #include "FilterSortScreenshots.h"
 #include "InterfaceClasses.h"
 #include "ServerFormScreenshots.h"
 #include "ServerListScreenshots.h"
 #include "ServerListViewController.h"
+#include "ServerViewScreenshots.h"
+#include "SessionSettingsScreenshots.h"
 #include "SwarmlyteAppDelegate.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"
@@ -103,12 +106,21 @@ int main(int argc, char** argv)
     drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
     drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
     drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
+    drawn = saveFileDetailsScreens(*navigation, [] { settle(); }, saveNamed) && drawn;
     drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
-    Alerter::popNote("Error", "Could not connect to the server.");
-    settle();
-    drawn = save(window, folder, "alert") && drawn;
-    for (const auto& alert : UIKit::AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(0, false);
+    drawn = saveServerViewScreens(*servers, [] { settle(); }, saveNamed) && drawn;
+    const auto saveAlert = [&](const std::string& title, const std::string& message, const std::string& name) {
+        Alerter::popNote(title, message);
+        settle();
+        const bool saved = saveNamed(name);
+        for (const auto& alert : UIKit::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        return saved;
+    };
+    drawn = saveAlert("Error", "Could not connect to the server.", "alert") && drawn;
+    // What the server list says once when no keychain keeps the passwords.
+    drawn = saveAlert("Passwords", "Passwords cannot be kept beyond this run.", "alert-passwords-not-kept") && drawn;
     application.reset();
     return drawn ? 0 : 1;
 }

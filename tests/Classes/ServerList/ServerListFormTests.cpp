@@ -22,16 +22,6 @@ protected:
         m_screen->setServerSettingsList({ makeRecord("A", "a", "1"), makeRecord("B", "b", "2"), makeRecord("C", "c", "3") });
         m_table->reloadData();
     }
-
-    // A tap on the edit button of a row, as the window delivers it: the touch is at the button.
-    void tapEditButton(int row)
-    {
-        auto* button = dynamic_cast<UIKit::Button*>(cellAt(row).editingAccessoryView());
-        ASSERT_TRUE(button);
-        const UIKit::Point center { button->bounds().midX(), button->bounds().midY() };
-        const UIKit::Event event({ UIKit::Touch(button->rootView(), button->convertPointToView(center, nullptr)) });
-        button->sendActionsForControlEvents(UIKit::ControlEvent::TouchUpInside, event);
-    }
 };
 
 TEST_F(ServerListFormTest, SaveOfANewServerAppendsWithTheSavedOverlay)

@@ -1,14 +1,21 @@
 #include "ServerListTest.h"
 
 #include "AddFileViewController.h"
+#include "AddServerViewController.h"
 #include "BTServerRequest.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/Mouse.h"
+#include "support/SlowCredentialStore.h"
 
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/Application.h"
+#include "UIKit/BarButtonItem.h"
+#include "UIKit/NavigationController.h"
 #include "UIKit/PickerView.h"
+#include "UIKit/Window.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -177,6 +184,140 @@ TEST_F(ServerListHandOverTest, CancelClearsThePendingFileAndSendsNothing)
     EXPECT_TRUE(m_server.receivedRequests().empty());
     EXPECT_FALSE(m_screen->btrequest());
     EXPECT_TRUE(QFile::exists(folderPath("kept.torrent")));
+}
+
+// A file sent to a server read at start, before the store has answered for its password, goes
+// once the store has answered, with the password.
+TEST_F(ServerListHandOverTest, AFileSentBeforeTheStoreAnsweredWaitsForThePassword)
+{
+    openWithServers();
+    m_screen->serverSettingsList()[1]->setUser("admin");
+    m_screen->serverSettingsList()[1]->setPwd("daemon-pw");
+    m_screen->saveSettings();
+    SlowCredentialStore& store = useHeldStore();
+    openScreen();
+    ASSERT_TRUE(m_screen->serverSettingsList()[1]->passwordsPending());
+
+    handOver(writeFile("early.torrent", "early"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    screen->serverPicker()->selectRow(1, 0, false);
+    screen->applyAddFile();
+    spin(200);
+    EXPECT_TRUE(m_server.receivedRequests().empty()) << "sent without its password";
+
+    store.release();
+    ASSERT_TRUE(eventually([&] { return addRequestAfter(0); }));
+    EXPECT_EQ(addRequestAfter(0)->header("Authorization"), "Basic " + QByteArray("admin:daemon-pw").toBase64());
+    EXPECT_EQ(QJsonDocument::fromJson(addRequestAfter(0)->body).object().value("arguments").toObject().value("metainfo").toString(),
+        QString::fromLatin1(QByteArray("early").toBase64()));
+}
+
+struct FormEnd {
+    const char* what;
+    bool saved;
+};
+
+class ServerListHandOverOverTheFormTest : public ServerListHandOverTest, public ::testing::WithParamInterface<FormEnd> { };
+
+// A file handed over while the server form is open waits: the form keeps what the user typed, and
+// the add-torrent screen opens once the form is gone, however it went.
+TEST_P(ServerListHandOverOverTheFormTest, TheFileWaitsUntilTheFormHasClosed)
+{
+    openWithServers();
+    m_screen->navigationItem().rightBarButtonItem()->performAction();
+    AddServerViewController* form = presentedForm();
+    ASSERT_TRUE(form);
+    form->nSettings()->setName("Half typed");
+    form->nSettings()->setIp("typed.example");
+
+    handOver(writeFile("during the form.torrent", "during the form"));
+    spin(400);
+    EXPECT_EQ(m_navigation->modalViewController().get(), form) << "the form stays on top";
+    EXPECT_FALSE(form->modalViewController());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->nSettings()->name().text(), "Half typed");
+
+    if (GetParam().saved)
+        form->saveServer();
+    else
+        form->cancelServer();
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen) << "the add-torrent screen follows the form";
+    const std::size_t servers = GetParam().saved ? 3 : 2;
+    ASSERT_EQ(m_screen->serverSettingsList().size(), servers);
+    if (GetParam().saved) {
+        EXPECT_EQ(m_screen->serverSettingsList().back()->name().text(), "Half typed");
+    }
+    const auto metainfo = applyOnScriptedServer(*screen);
+    ASSERT_TRUE(metainfo);
+    EXPECT_EQ(*metainfo, QString::fromLatin1(QByteArray("during the form").toBase64()));
+    EXPECT_TRUE(modalGone());
+    EXPECT_EQ(m_screen->serverSettingsList().size(), servers);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormEnds, ServerListHandOverOverTheFormTest,
+    ::testing::Values(FormEnd { "Saved", true }, FormEnd { "Cancelled", false }),
+    [](const ::testing::TestParamInfo<FormEnd>& info) { return info.param.what; });
+
+// The other order: while the add-torrent screen is up it covers the list, whose Add and edit
+// buttons are then out of the user's reach: no form can open over it.
+TEST_F(ServerListHandOverTest, NoFormOpensOverTheAddTorrentScreen)
+{
+    openWithServers();
+    handOver(writeFile("first.torrent", "first"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(m_navigation->view()->widget()->isVisible()) << "the list and its buttons are covered";
+    EXPECT_FALSE(m_screen->isVisible());
+
+    screen->cancelAddFile();
+    ASSERT_TRUE(modalGone());
+    EXPECT_TRUE(m_navigation->view()->widget()->isVisible());
+    clickMouse(*m_window, { 300, 22 });
+    EXPECT_TRUE(presentedForm()) << "the Add button opens the form once the list shows";
+}
+
+// A file handed over while the add-torrent screen slides away opens it again once it has gone,
+// rather than on the leaving one.
+TEST_F(ServerListHandOverTest, AFileHandedOverWhileTheAddScreenLeavesOpensItAgainAfterwards)
+{
+    openWithServers();
+    handOver(writeFile("first.torrent", "first"));
+    AddFileViewController* leaving = presentedAddFile();
+    ASSERT_TRUE(leaving);
+    leaving->cancelAddFile();
+    handOver(writeFile("second.torrent", "second"));
+    AddFileViewController* again = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        again = dynamic_cast<AddFileViewController*>(m_navigation->modalViewController().get());
+        return again && again->isVisible() && again->fileURL() == urlOf("second.torrent");
+    }));
+    const auto metainfo = applyOnScriptedServer(*again);
+    ASSERT_TRUE(metainfo);
+    EXPECT_EQ(*metainfo, QString::fromLatin1(QByteArray("second").toBase64()));
+    EXPECT_TRUE(modalGone());
+}
+
+// An edit form that waited for the store's answer does not open over an add-torrent screen that
+// came meanwhile: its Apply would take the form along.
+TEST_F(ServerListHandOverTest, AnEditFormThatWaitedForTheStoreDoesNotOpenOverTheAddTorrentScreen)
+{
+    openWithServers();
+    m_screen->saveSettings();
+    SlowCredentialStore& store = useHeldStore();
+    openScreen();
+    m_screen->toggleEdit();
+    tapEditButton(0);
+    handOver(writeFile("meanwhile.torrent", "meanwhile"));
+    AddFileViewController* screen = presentedAddFile();
+    ASSERT_TRUE(screen);
+    store.release();
+    spin(400);
+    EXPECT_EQ(m_navigation->modalViewController().get(), screen);
+    EXPECT_FALSE(screen->modalViewController());
+    ASSERT_TRUE(applyOnScriptedServer(*screen));
+    EXPECT_TRUE(modalGone());
 }
 
 TEST_F(ServerListHandOverTest, AURLPendingAtLaunchOpensTheAddScreenWhenTheViewLoads)

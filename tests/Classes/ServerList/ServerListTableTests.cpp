@@ -1,5 +1,9 @@
 #include "ServerListTest.h"
 
+#include "BTServerRequest.h"
+#include "ServerViewController.h"
+#include "TransmissionRequest.h"
+
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Button.h"
 #include "UIKit/Image.h"
@@ -157,16 +161,28 @@ TEST_F(ServerListTableTest, EditToggleTwiceReturnsToEdit)
     EXPECT_FALSE(cellAt(0).isEditing());
 }
 
-TEST_F(ServerListTableTest, SelectingARowOnlyDeselectsItForNow)
+TEST_F(ServerListTableTest, ATapOnAServerPushesItsTorrentListOnTheListsOwnRecord)
 {
     openScreen();
-    m_screen->setServerSettingsList({ makeRecord("A", "a", "1") });
+    m_screen->setServerSettingsList(
+        { makeRecord("A", "a", "1"), makeRecord("Seedbox", "127.0.0.1", "1") });
     m_table->reloadData();
-    const auto path = UIKit::IndexPath::indexPathForRow(0, 0);
+    const auto path = UIKit::IndexPath::indexPathForRow(1, 0);
     m_table->selectRowAtIndexPath(path, false);
     m_screen->didSelectRowAtIndexPath(*m_table, path);
-    EXPECT_FALSE(m_table->indexPathForSelectedRow());
-    EXPECT_EQ(m_navigation->viewControllers().size(), 1u);
+    ASSERT_EQ(m_navigation->viewControllers().size(), 2u);
+    const auto* list = dynamic_cast<ServerViewController*>(m_navigation->topViewController().get());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->nibName(), "ServerView");
+    EXPECT_EQ(list->title(), "Seedbox");
+    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+    EXPECT_EQ(list->btrequest()->tRequest().serverSettings(), m_screen->serverSettingsList()[1])
+        << "not a copy";
+
+    m_navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(eventually([this] { return m_screen->isVisible(); }));
+    EXPECT_FALSE(m_table->indexPathForSelectedRow())
+        << "the selection goes when the list shows again";
 }
 
 } // namespace

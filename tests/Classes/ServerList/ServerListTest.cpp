@@ -3,8 +3,12 @@
 #include "AddFileViewController.h"
 #include "AddServerViewController.h"
 
+#include "Foundation/NotificationCenter.h"
+#include "Security/KeychainCredentialStore.h"
 #include "UIKit/Application.h"
 #include "UIKit/BarButtonItem.h"
+#include "UIKit/Button.h"
+#include "UIKit/Event.h"
 #include "UIKit/NavigationController.h"
 #include "UIKit/TableView.h"
 #include "UIKit/Window.h"
@@ -19,6 +23,7 @@ void ServerListTest::SetUp()
 {
     ASSERT_TRUE(m_folder.isValid());
     m_previousDataHome = qgetenv("XDG_DATA_HOME");
+    m_previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("XDG_DATA_HOME", m_folder.filePath("data").toLocal8Bit());
     auto store = std::make_unique<Security::MemoryCredentialStore>();
     m_store = store.get();
@@ -39,10 +44,13 @@ void ServerListTest::TearDown()
     UIKit::Application::sharedApplication().reset();
     m_appDelegate.reset();
     Security::CredentialStore::setCurrent(std::move(m_previousStore));
-    if (m_previousDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", m_previousDataHome);
+    for (const auto& [name, previous] : { std::pair { "XDG_DATA_HOME", m_previousDataHome },
+             std::pair { "DBUS_SESSION_BUS_ADDRESS", m_previousBus } }) {
+        if (previous.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, previous);
+    }
 }
 
 void ServerListTest::openScreen()
@@ -99,6 +107,64 @@ void ServerListTest::addThroughForm(const TransmissionServerSettings& record)
     working.setSslPwd(record.sslPwd());
     form->saveServer();
     ASSERT_TRUE(modalGone());
+}
+
+void ServerListTest::tapEditButton(int row)
+{
+    auto* button = dynamic_cast<UIKit::Button*>(cellAt(row).editingAccessoryView());
+    ASSERT_TRUE(button);
+    const UIKit::Point center { button->bounds().midX(), button->bounds().midY() };
+    const UIKit::Event event({ UIKit::Touch(button->rootView(), button->convertPointToView(center, nullptr)) });
+    button->sendActionsForControlEvents(UIKit::ControlEvent::TouchUpInside, event);
+}
+
+void ServerListTest::postWillTerminate()
+{
+    Foundation::NotificationCenter::defaultCenter().post(
+        UIKit::UIApplicationWillTerminateNotification, &UIKit::Application::sharedApplication());
+}
+
+void ServerListTest::addThreeThenEditFirstAndDeleteSecond(const std::function<void()>& reopen)
+{
+    openScreen();
+    addThroughForm(*makeRecord("A", "a", "1", "a-pw", "a-tls"));
+    addThroughForm(*makeRecord("B", "b", "2", "b-pw", "b-tls"));
+    addThroughForm(*makeRecord("C", "c", "3", "c-pw", "c-tls"));
+    postWillTerminate();
+
+    reopen();
+    ASSERT_EQ(m_screen->serverSettingsList().size(), 3u);
+    m_screen->toggleEdit();
+    tapEditButton(0);
+    AddServerViewController* form = presentedForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nSettings()->pwd().text(), "a-pw") << "the form shows the stored password";
+    form->nSettings()->setName("A2");
+    form->nSettings()->setPwd("a2-pw");
+    form->saveServer();
+    ASSERT_TRUE(modalGone());
+    m_table->deleteConfirmed(cellAt(1));
+    postWillTerminate();
+}
+
+void ServerListTest::useStore(std::unique_ptr<Security::CredentialStore> store)
+{
+    Security::CredentialStore::setCurrent(std::move(store));
+    m_store = nullptr;
+}
+
+SlowCredentialStore& ServerListTest::useHeldStore()
+{
+    auto held = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
+    SlowCredentialStore& store = *held;
+    useStore(std::move(held));
+    return store;
+}
+
+void ServerListTest::useKeychainWithoutABus()
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/swarmlyte-no-bus");
+    useStore(std::make_unique<Security::KeychainCredentialStore>());
 }
 
 void ServerListTest::spin(int milliseconds)

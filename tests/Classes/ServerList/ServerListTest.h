@@ -6,6 +6,7 @@
 #include "TransmissionServerSettings.h"
 
 #include "Security/MemoryCredentialStore.h"
+#include "support/SlowCredentialStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +40,23 @@ protected:
         const std::string& port, const std::string& pwd = {}, const std::string& sslPwd = {});
     // Tap on Add, fill the form's record as the user's typing would, tap on Save.
     void addThroughForm(const TransmissionServerSettings& record);
+    // A tap on the edit button of a row (in editing mode), as the window delivers it: the touch
+    // is at the button.
+    void tapEditButton(int row);
+    // What the application does when it ends: the list saves.
+    void postWillTerminate();
+    // Servers A, B and C with passwords are added and saved; in the next run (`reopen` starts it
+    // and waits for the store's answers) A is renamed "A2" with the password "a2-pw" on the form,
+    // B is deleted, and the list is saved again.
+    void addThreeThenEditFirstAndDeleteSecond(const std::function<void()>& reopen);
+    // Passwords go to `store` from now on instead of the memory store.
+    void useStore(std::unique_ptr<Security::CredentialStore> store);
+    // From now on: a store holding what the memory store held, which answers only once released,
+    // as a keychain that is slow to answer at start.
+    SlowCredentialStore& useHeldStore();
+    // From now on: the desktop's keychain store, on a session bus that is not there (it fails at
+    // once); the bus comes back with the test's end.
+    void useKeychainWithoutABus();
 
     void spin(int milliseconds);
     bool eventually(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -53,6 +71,7 @@ protected:
 
     QTemporaryDir m_folder;
     QByteArray m_previousDataHome;
+    QByteArray m_previousBus;
     std::unique_ptr<Security::CredentialStore> m_previousStore;
     Security::MemoryCredentialStore* m_store = nullptr;
     std::shared_ptr<SwarmlyteAppDelegate> m_appDelegate;

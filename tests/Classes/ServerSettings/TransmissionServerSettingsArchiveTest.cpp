@@ -2,6 +2,7 @@
 
 #include "Foundation/KeyedArchiver.h"
 #include "Foundation/KeyedUnarchiver.h"
+#include "Security/KeychainCredentialStore.h"
 #include "Security/MemoryCredentialStore.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using Foundation::Value;
 using Record = std::shared_ptr<TransmissionServerSettings>;
@@ -75,6 +78,24 @@ QByteArray runPython(const QString& script, const QStringList& arguments)
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return python.readAllStandardOutput();
 }
+
+// A server record as another tool writes it, with `user` of whatever kind it is given.
+class ForeignRecord final : public Foundation::Coding {
+public:
+    explicit ForeignRecord(Value user)
+        : m_user(std::move(user))
+    {
+    }
+    std::string_view archiveClassName() const override { return TransmissionServerSettings::className; }
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
+    {
+        coder.encodeObject(kKeyTSSname, Value("Foreign"));
+        coder.encodeObject(kKeyTSSuser, m_user);
+    }
+
+private:
+    Value m_user;
+};
 
 class ServerSettingsArchiveTest : public testing::Test {
 protected:
@@ -232,18 +253,111 @@ TEST_F(ServerSettingsArchiveTest, AbsentPasswordRemovesTheEntryAndEmptyIsKept)
 }
 
 // The form edits a copy that then replaces the listed record: both may be archived in one list,
-// and neither may take the other's passwords.
+// and neither may take the other's passwords. Once the copy has replaced the source and the list
+// is saved, the store holds the copy's passwords and nothing of the source.
 TEST_F(ServerSettingsArchiveTest, CopyFilesItsPasswordsUnderItsOwnIdentifier)
 {
     auto source = fullRecord("Same name", "source-password", "source-tls");
     auto edited = source->copy();
+    EXPECT_NE(edited->storeIdentifier(), source->storeIdentifier());
     edited->setPwd(Value("edited-password"));
     const std::vector<Record> decoded = recordsOf(archiveOf({ source, edited }));
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(decoded[0]->pwd(), Value("source-password"));
     EXPECT_EQ(decoded[1]->pwd(), Value("edited-password"));
     EXPECT_EQ(decoded[1]->sslPwd(), Value("source-tls"));
-    EXPECT_EQ(m_store->secrets().size(), 4u);
+
+    archiveOf({ edited });
+    TransmissionServerSettings::removeStoredPasswordsExcept({ edited });
+    const std::map<std::string, std::string> expected = {
+        { edited->storeIdentifier() + "/pwd", "edited-password" },
+        { edited->storeIdentifier() + "/sslPwd", "source-tls" },
+    };
+    EXPECT_EQ(m_store->secrets(), expected);
+}
+
+// The kinds of value another tool may put where a text belongs: a number reads as its decimal
+// text and is written back as a text; a list, or data, fails the whole archive (which the list
+// then keeps aside) rather than being dropped.
+TEST_F(ServerSettingsArchiveTest, ANumberReadsAsItsDecimalTextAndOtherKindsFailTheArchive)
+{
+    runPython(QStringLiteral("write_foreign_archive.py"), { path(QStringLiteral("numbers.plist")) });
+    const std::vector<Record> foreign = recordsOf(readFile(path(QStringLiteral("numbers.plist"))));
+    ASSERT_EQ(foreign.size(), 1u);
+    for (const auto& [value, expected] : std::vector<std::pair<Value, std::string>> {
+             { foreign[0]->port(), "9091" }, { foreign[0]->sslEnabled(), "1" }, { foreign[0]->autoRefreshInterval(), "2.5" } }) {
+        EXPECT_TRUE(value.isText()) << expected;
+        EXPECT_EQ(value.text(), expected);
+    }
+    writeFile(QStringLiteral("rewritten.plist"), archiveOf(foreign));
+    const QJsonObject keys = describe(QStringLiteral("rewritten.plist"))["records"].toArray().first()["keys"].toObject();
+    EXPECT_EQ(keys["kKeyTSSport"].toString(), "9091");
+    EXPECT_EQ(keys["kKeyTSSsslEnabled"].toString(), "1");
+
+    runPython(QStringLiteral("write_foreign_archive.py"), { path(QStringLiteral("data.plist")), QStringLiteral("data") });
+    auto withData = Foundation::KeyedUnarchiver::fromData(readFile(path(QStringLiteral("data.plist"))));
+    ASSERT_TRUE(withData.ok());
+    EXPECT_FALSE(withData.value().decodeRecords<TransmissionServerSettings>("tssdata5").ok()) << "data in a field";
+
+    Foundation::KeyedArchiver archiver;
+    archiver.encodeRecords("tssdata5", std::vector { std::make_shared<ForeignRecord>(Value::list({ Value("admin") })) });
+    auto withList = Foundation::KeyedUnarchiver::fromData(archiver.finishEncoding().value());
+    ASSERT_TRUE(withList.ok());
+    EXPECT_FALSE(withList.value().decodeRecords<TransmissionServerSettings>("tssdata5").ok()) << "a list in a field";
+}
+
+// Passwords that an older archive held in the clear, read while no keychain answers: the save
+// keeps them exactly as the file had them (and writes no other password in the clear), and the
+// first run with a keychain moves them there.
+TEST_F(ServerSettingsArchiveTest, LegacyPasswordsStayAsTheFileHadThemUntilAStoreTakesThem)
+{
+    runPython(QStringLiteral("write_legacy_archive.py"), { path(QStringLiteral("legacy.plist")) });
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/swarmlyte-no-bus", 1);
+    setenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit().constData(), 1);
+    Security::CredentialStore::setCurrent(std::make_unique<Security::KeychainCredentialStore>());
+    m_store = nullptr;
+    const std::vector<Record> legacy = recordsOf(readFile(path(QStringLiteral("legacy.plist"))));
+    Security::CredentialStore::current().waitForPendingJobs();
+    ASSERT_FALSE(Security::CredentialStore::current().isAvailable());
+    ASSERT_EQ(legacy.size(), 2u);
+    EXPECT_EQ(legacy[0]->pwd(), Value("hunter2-legacy"));
+    EXPECT_FALSE(legacy[0]->hasPasswordOutsideTheArchive());
+    legacy[1]->setPwd(Value("typed-in-this-run"));
+    EXPECT_TRUE(legacy[1]->hasPasswordOutsideTheArchive());
+
+    const std::string kept = writeFile(QStringLiteral("kept.plist"), archiveOf(legacy));
+    const QJsonArray records = describe(QStringLiteral("kept.plist"))["records"].toArray();
+    EXPECT_EQ(records[0]["keys"]["kKeyTSSpwd"].toString(), "hunter2-legacy");
+    EXPECT_EQ(records[0]["keys"]["kKeyTSSsslPwd"].toString(), "tls-legacy-secret");
+    EXPECT_FALSE(records[1]["keys"].toObject().contains("kKeyTSSpwd")) << "a new password is never written in clear";
+    EXPECT_FALSE(records[1]["keys"].toObject().contains("kKeyTSSsslPwd")) << "the file had none";
+    EXPECT_EQ(kept.find("typed-in-this-run"), std::string::npos);
+
+    auto memory = std::make_unique<Security::MemoryCredentialStore>();
+    m_store = memory.get();
+    Security::CredentialStore::setCurrent(std::move(memory));
+    const std::vector<Record> moved = recordsOf(kept);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0]->pwd(), Value("hunter2-legacy"));
+    EXPECT_EQ(moved[0]->sslPwd(), Value("tls-legacy-secret"));
+    const std::string rewritten = archiveOf(moved);
+    EXPECT_EQ(rewritten.find("hunter2-legacy"), std::string::npos);
+    EXPECT_EQ(rewritten.find("tls-legacy-secret"), std::string::npos);
+    EXPECT_EQ(m_store->secrets().size(), 2u);
+}
+
+// Texts reach another reader whole: U+0000 inside, long ones, characters beyond U+FFFF.
+TEST_F(ServerSettingsArchiveTest, PythonReadsEveryTextWhole)
+{
+    auto record = fullRecord(std::string("before\0after", 12), "p", "q");
+    record->setIp(Value(std::string(300, 'h')));
+    const std::string rpc("/t\xC3\xA9l\xC3\xA9\0\xF0\x9F\x90\xA2", 12);
+    record->setRpc(Value(rpc));
+    writeFile(QStringLiteral("texts.plist"), archiveOf({ record }));
+    const QJsonObject keys = describe(QStringLiteral("texts.plist"))["records"].toArray().first()["keys"].toObject();
+    EXPECT_EQ(keys["kKeyTSSname"].toString(), QString::fromUtf8("before\0after", 12));
+    EXPECT_EQ(keys["kKeyTSSip"].toString(), QString(300, 'h'));
+    EXPECT_EQ(keys["kKeyTSSrpc"].toString(), QString::fromStdString(rpc));
 }
 
 TEST_F(ServerSettingsArchiveTest, EntryOfAnotherClassFailsTheList)

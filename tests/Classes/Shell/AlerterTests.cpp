@@ -1,5 +1,5 @@
 #include "Alerter.h"
-#include "Mouse.h"
+#include "support/Mouse.h"
 #include "Foundation/Error.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"

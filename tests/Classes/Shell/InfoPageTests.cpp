@@ -1,7 +1,7 @@
 #include "InfoCell.h"
 #include "InfoSettings.h"
 #include "InfoViewController.h"
-#include "Mouse.h"
+#include "support/Mouse.h"
 #include "Foundation/Bundle.h"
 #include "UIKit/Application.h"
 #include "UIKit/Button.h"

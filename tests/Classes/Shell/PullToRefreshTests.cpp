@@ -1,4 +1,4 @@
-#include "Mouse.h"
+#include "support/Mouse.h"
 #include "PullToRefreshTableViewController.h"
 #include "UIKit/Application.h"
 #include "UIKit/Window.h"

@@ -24,6 +24,7 @@ void save(const std::vector<Record>& records)
 {
     Foundation::KeyedArchiver archiver;
     archiver.encodeRecords("tssdata5", records);
+    Security::CredentialStore::current().waitForPendingJobs();
     auto bytes = archiver.finishEncoding();
     ASSERT_TRUE(bytes.ok());
     const std::string path = Foundation::FileManager::appendingPathComponent(
@@ -42,6 +43,7 @@ std::vector<Record> load()
     if (!unarchiver)
         return {};
     auto records = unarchiver.value().decodeRecords<TransmissionServerSettings>("tssdata5");
+    Security::CredentialStore::current().waitForPendingJobs();
     EXPECT_TRUE(records.ok());
     return records ? records.value() : std::vector<Record>();
 }
@@ -105,6 +107,8 @@ protected:
 };
 
 class NoSessionBusTest : public KeychainFixture { };
+
+class BusWithoutKeyringTest : public KeychainFixture { };
 
 } // namespace
 
@@ -177,4 +181,58 @@ TEST_F(NoSessionBusTest, FailsAtOnceLogsOnceAndKeepsNothingInClear)
         EXPECT_FALSE(anyFileContains(home.path(), secret));
         EXPECT_FALSE(anyFileContains(m_data.path(), secret));
     }
+}
+
+// The keychain cannot list its entries: the store keeps the accounts it filed, so that entries no
+// record uses any more can be found and removed, also by a later run.
+TEST_F(SecretServiceTest, TheAccountsFiledAreListedAcrossRunsUntilRemoved)
+{
+    auto& store = Security::CredentialStore::current();
+    store.store("first/pwd", "one");
+    store.store("second/pwd", "two");
+    store.waitForPendingJobs();
+    EXPECT_EQ(store.accounts(), (std::vector<std::string> { "first/pwd", "second/pwd" }));
+
+    useNewStore();
+    auto& later = Security::CredentialStore::current();
+    EXPECT_EQ(later.accounts(), (std::vector<std::string> { "first/pwd", "second/pwd" }));
+    later.remove("first/pwd");
+    later.waitForPendingJobs();
+    EXPECT_EQ(later.accounts(), std::vector<std::string> { "second/pwd" });
+    std::optional<std::string> first = "not answered";
+    later.find("first/pwd", [&](std::optional<std::string> secret) { first = std::move(secret); });
+    later.waitForPendingJobs();
+    EXPECT_FALSE(first) << "removed from the keyring itself";
+    EXPECT_TRUE(later.isAvailable());
+
+    // An account found in the keyring joins the list, also when the list file was lost.
+    QFile::remove(QString::fromStdString(Foundation::FileManager::appendingPathComponent(
+        Foundation::Paths::documentsDirectory(), Security::KeychainCredentialStore::accountListFileName)));
+    useNewStore();
+    auto& fresh = Security::CredentialStore::current();
+    EXPECT_TRUE(fresh.accounts().empty());
+    std::optional<std::string> second;
+    fresh.find("second/pwd", [&](std::optional<std::string> secret) { second = std::move(secret); });
+    fresh.waitForPendingJobs();
+    EXPECT_EQ(second, "two");
+    EXPECT_EQ(fresh.accounts(), std::vector<std::string> { "second/pwd" });
+}
+
+// Nothing answers for the keyring: a lookup returns at once, and its answer (nothing) comes once
+// the keychain gives up or the time limit is reached; from then on secrets stay in memory.
+TEST_F(BusWithoutKeyringTest, ALookupReturnsAtOnceAndIsAnsweredLater)
+{
+    auto& store = Security::CredentialStore::current();
+    bool answered = false;
+    std::optional<std::string> secret = "not answered";
+    store.find("record/pwd", [&](std::optional<std::string> found) {
+        answered = true;
+        secret = std::move(found);
+    });
+    EXPECT_FALSE(answered) << "the lookup waited for the keychain";
+    EXPECT_TRUE(store.hasPendingJobs());
+    store.waitForPendingJobs();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(secret);
+    EXPECT_FALSE(store.isAvailable());
 }

@@ -9,60 +9,29 @@
 #include "UIKit/NavigationController.h"
 #include "UIKit/TabBarController.h"
 #include "UIKit/TableView.h"
+#include "UIKit/Window.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QWidget>
 
 namespace {
 
 using ServerListLaunchTest = ServerListTest;
 
-// Answers like the desktop's keychain: each call waits for its answer in a nested event loop, in
-// which the window goes on laying itself out.
-class WaitingCredentialStore final : public Security::CredentialStore {
-public:
-    bool store(const std::string& account, const std::string& secret) override
-    {
-        wait();
-        return m_memory.store(account, secret);
-    }
-    std::optional<std::string> find(const std::string& account) override
-    {
-        wait();
-        return m_memory.find(account);
-    }
-    bool remove(const std::string& account) override
-    {
-        wait();
-        return m_memory.remove(account);
-    }
-    bool isAvailable() const override { return true; }
-
-private:
-    static void wait()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    Security::MemoryCredentialStore m_memory;
-};
-
 // The whole start-up path of the application, from the main interface file: servers saved in an
-// earlier run are on screen as soon as the window shows.
-TEST_F(ServerListLaunchTest, ServersSavedInAnEarlierRunShowWhenTheApplicationStarts)
+// earlier run are on screen as soon as the window shows, while the keychain has not answered yet;
+// their passwords are filled in when it does.
+TEST_F(ServerListLaunchTest, ServersShowAtOnceAndTheirPasswordsFollowWhenTheStoreAnswers)
 {
     openScreen();
-    addThroughForm(*makeRecord("Living room", "nas.local", "9091"));
-    addThroughForm(*makeRecord("Seedbox", "seedbox.example.net", "443"));
+    addThroughForm(*makeRecord("Living room", "nas.local", "9091", "living-room-pw"));
+    addThroughForm(*makeRecord("Seedbox", "seedbox.example.net", "443", "", "seedbox-tls-pw"));
     Foundation::NotificationCenter::defaultCenter().post(
         UIKit::UIApplicationWillTerminateNotification, &UIKit::Application::sharedApplication());
     m_screen.reset();
     m_navigation.reset();
     m_window.reset();
     UIKit::Application::sharedApplication().reset();
-    const auto memoryStore = Security::CredentialStore::setCurrent(std::make_unique<WaitingCredentialStore>());
+    SlowCredentialStore& store = useHeldStore();
 
     registerInterfaceClasses();
     UIKit::Application& application = UIKit::Application::sharedApplication();
@@ -79,9 +48,20 @@ TEST_F(ServerListLaunchTest, ServersSavedInAnEarlierRunShowWhenTheApplicationSta
     ASSERT_TRUE(servers);
     spin(100);
 
+    EXPECT_TRUE(delegate->window()->widget()->isVisible());
     ASSERT_EQ(servers->serverSettingsList().size(), 2u);
     EXPECT_EQ(servers->tableView()->visibleCells().size(), 2u) << "the rows show what the archive held";
     EXPECT_TRUE(servers->noServersLabel()->isHidden());
+    const auto& list = servers->serverSettingsList();
+    EXPECT_TRUE(store.hasPendingJobs()) << "nothing waited for the keychain";
+    EXPECT_TRUE(list[0]->passwordsPending());
+    EXPECT_TRUE(list[0]->pwd().isAbsent());
+
+    store.release();
+    ASSERT_TRUE(eventually([&] { return !list[0]->passwordsPending() && !list[1]->passwordsPending(); }));
+    EXPECT_EQ(list[0]->pwd().text(), "living-room-pw");
+    EXPECT_EQ(list[1]->sslPwd().text(), "seedbox-tls-pw");
+    EXPECT_TRUE(list[1]->pwd().isText()) << "an empty password is kept as the empty text";
     application.reset();
 }
 

@@ -98,9 +98,17 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
     const std::vector<std::pair<std::string, Value>> cases = {
         { "text", Value("Serveur d'été 日本") },
         { "empty text", Value("") },
+        { "text holding U+0000", Value(std::string_view("a\0b", 3)) },
+        { "non-ASCII text holding U+0000", Value(std::string_view("\0é\0日", 8)) },
+        { "long text", Value(std::string(300, 'x')) },
+        { "long non-ASCII text", Value(std::string(40, 'x') + "é") },
+        { "character beyond U+FFFF", Value("turtle \xF0\x9F\x90\xA2") },
         { "integer", Value::integer(9091) },
         { "negative integer", Value::integer(-42) },
         { "large integer", Value::integer(std::numeric_limits<std::int64_t>::max()) },
+        { "smallest integer", Value::integer(std::numeric_limits<std::int64_t>::min()) },
+        { "integer of two bytes", Value::integer(65535) },
+        { "integer of four bytes", Value::integer(65536) },
         { "real", Value::real(0.25) },
         { "true", Value::boolean(true) },
         { "false", Value::boolean(false) },
@@ -154,6 +162,44 @@ TEST(KeyedArchiveTest, ValuesThatNoArchiveHoldsFailTheEncoding)
         ASSERT_FALSE(bytes.ok());
         EXPECT_EQ(bytes.error().code(), Foundation::archiveWriteInvalidError);
     }
+}
+
+// A text that is not UTF-8 has no form in the archive: nothing is written rather than a file that
+// reads back cut or refused.
+TEST(KeyedArchiveTest, TextsThatAreNotUtf8FailTheEncoding)
+{
+    for (const std::string_view bytes : { std::string_view("caf\xe9"), std::string_view("\xc3"),
+             std::string_view("\xed\xa0\x80 lone surrogate") }) {
+        KeyedArchiver archiver;
+        archiver.encodeObject("text", Value(bytes));
+        const auto written = archiver.finishEncoding();
+        ASSERT_FALSE(written.ok()) << bytes;
+        EXPECT_EQ(written.error().code(), Foundation::archiveWriteInvalidError);
+    }
+}
+
+// Another tool's ASCII-typed string may hold bytes above 127 that are no UTF-8: they read as
+// Latin-1, and the text can then be written again.
+TEST(KeyedArchiveTest, AnAsciiTypedTextWithBytesThatAreNoUtf8ReadsAsLatin1)
+{
+    KeyedArchiver archiver;
+    archiver.encodeObject("name", Value("Caf? d'?t?"));
+    archiver.encodeObject("valid", Value("plain"));
+    std::string bytes = archiver.finishEncoding().value();
+    for (std::size_t at = bytes.find('?'); at != std::string::npos; at = bytes.find('?', at))
+        bytes[at] = '\xe9';
+
+    auto unarchiver = KeyedUnarchiver::fromData(bytes);
+    ASSERT_TRUE(unarchiver.ok());
+    const Value name = unarchiver.value().decodeObject("name");
+    EXPECT_EQ(name, Value("Café d'été"));
+    EXPECT_EQ(unarchiver.value().decodeObject("valid"), Value("plain"));
+
+    KeyedArchiver again;
+    again.encodeObject("name", name);
+    auto reread = KeyedUnarchiver::fromData(again.finishEncoding().value());
+    ASSERT_TRUE(reread.ok());
+    EXPECT_EQ(reread.value().decodeObject("name"), Value("Café d'été"));
 }
 
 TEST(KeyedArchiveTest, RecordsKeepTheirOrderAndSharing)

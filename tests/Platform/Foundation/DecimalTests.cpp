@@ -96,6 +96,35 @@ INSTANTIATE_TEST_SUITE_P(Table, DecimalRounding, testing::Values(
     RoundingCase { "1e-100", 2, "0" },
     RoundingCase { "99999999999999999999999999999999999.999", 2, "100000000000000000000000000000000000" }));
 
+struct FloatCase {
+    float value;
+    const char* text;
+};
+
+class DecimalFromFloat : public testing::TestWithParam<FloatCase> { };
+
+TEST_P(DecimalFromFloat, HasTheFewestDigitsThatReadBackAsTheSameFloat)
+{
+    const Decimal decimal = Decimal::fromFloat(GetParam().value);
+    EXPECT_EQ(decimal.text(), GetParam().text);
+    if (!decimal.isNotANumber()) {
+        EXPECT_EQ(float(decimal.doubleValue()), GetParam().value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecimalFromFloat, testing::Values(
+    FloatCase { 1.13f, "1.13" },
+    FloatCase { 2.5f, "2.5" },
+    FloatCase { 2.0f, "2" },
+    FloatCase { 0.0f, "0" },
+    FloatCase { -0.1f, "-0.1" },
+    FloatCase { 1.0000001f, "1.0000001" },
+    FloatCase { 123456792.0f, "123456790" },
+    FloatCase { std::numeric_limits<float>::max(), "340282350000000000000000000000000000000" },
+    FloatCase { std::numeric_limits<float>::denorm_min(), "0.000000000000000000000000000000000000000000001" },
+    FloatCase { std::numeric_limits<float>::infinity(), "NaN" },
+    FloatCase { std::numeric_limits<float>::quiet_NaN(), "NaN" }));
+
 TEST(Decimal, DoubleValueIsTheNearestDouble)
 {
     EXPECT_EQ(parse("0.045").doubleValue(), 0.045);

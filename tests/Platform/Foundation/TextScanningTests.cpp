@@ -76,6 +76,30 @@ INSTANTIATE_TEST_SUITE_P(Table, DoublePrefix, testing::Values(
     DoubleCase { "0x10", 0 },
     DoubleCase { "abc", 0 }));
 
+struct FloatCase {
+    const char* text;
+    float real;
+};
+
+class FloatPrefix : public testing::TestWithParam<FloatCase> { };
+
+TEST_P(FloatPrefix, ReadsTheLeadingNumberInSinglePrecision)
+{
+    EXPECT_EQ(TextScanning::floatPrefix(GetParam().text), GetParam().real);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FloatPrefix, testing::Values(
+    FloatCase { "", 0 },
+    FloatCase { " 1.13", 1.13f },
+    FloatCase { "2.5x", 2.5f },
+    FloatCase { "-0.1", -0.1f },
+    FloatCase { "abc", 0 },
+    FloatCase { "9e99", std::numeric_limits<float>::max() },
+    FloatCase { "-9e99", -std::numeric_limits<float>::max() },
+    FloatCase { "1e-99", 0 },
+    // The nearest float of the text itself, not of its nearest double.
+    FloatCase { "1.00000005960464477550", 1.0000001f }));
+
 TEST(TextScanning, ReadsAPointInAGermanLocale)
 {
     GermanLocale german;
@@ -88,6 +112,7 @@ TEST(TextScanning, ReadsAPointInAGermanLocale)
     EXPECT_EQ(TextScanning::doublePrefix("1.5"), 1.5);
     EXPECT_EQ(TextScanning::doublePrefix(" -0.25"), -0.25);
     EXPECT_EQ(TextScanning::doublePrefix("1,5"), 1);
+    EXPECT_EQ(TextScanning::floatPrefix("1.5"), 1.5f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Foundation/Timer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+using Foundation::RunLoop;
+using Foundation::RunLoopMode;
 using Foundation::Timer;
 
 namespace {
@@ -102,6 +105,100 @@ TEST(Timer, ItsActionMayInvalidateOrDestroyIt)
     });
     spinFor(0.1);
     EXPECT_EQ(invalidated, 1);
+}
+
+TEST(Timer, FiringAfterAZeroDelayFiresAtTheNextTurnThenEveryPeriod)
+{
+    int fired = 0;
+    auto timer = Timer::scheduledTimerFiringAfter(0, 0.3, true, [&] { ++fired; });
+    EXPECT_EQ(fired, 0) << "not from within the call that made it";
+    EXPECT_TRUE(spinUntil([&] { return fired == 1; }, 0.15)) << "the first firing does not wait for the period";
+    EXPECT_EQ(timer->timeInterval(), 0.3);
+    spinFor(0.1);
+    EXPECT_EQ(fired, 1) << "the second firing waits a period";
+    EXPECT_TRUE(spinUntil([&] { return fired == 2; }));
+    EXPECT_TRUE(timer->isValid());
+}
+
+// While the run loop tracks (a scroll view follows a drag), Default timers wait and Common ones fire.
+class TrackingTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        while (RunLoop::isTracking())
+            RunLoop::endTracking();
+    }
+};
+
+TEST_F(TrackingTest, ADefaultTimerWaitsAndFiresOnceAfterTrackingWhileACommonOneFiresThroughout)
+{
+    int defaultFired = 0;
+    int commonFired = 0;
+    auto waiting = Timer::scheduledTimer(0.2, true, [&] { ++defaultFired; }, RunLoopMode::Default);
+    auto common = Timer::scheduledTimer(0.05, true, [&] { ++commonFired; }, RunLoopMode::Common);
+    EXPECT_EQ(Timer::scheduledTimer(1, false, [] {})->mode(), RunLoopMode::Common) << "unless told otherwise";
+    RunLoop::beginTracking();
+    EXPECT_TRUE(RunLoop::isTracking());
+    spinFor(0.5);
+    EXPECT_EQ(defaultFired, 0) << "two periods passed while tracking";
+    EXPECT_GE(commonFired, 3);
+    EXPECT_TRUE(waiting->isValid());
+
+    RunLoop::endTracking();
+    EXPECT_FALSE(RunLoop::isTracking());
+    EXPECT_EQ(defaultFired, 0) << "at the loop's next turn, not inside the switch";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(defaultFired, 1) << "late, at once, and the periods missed make one firing";
+    EXPECT_TRUE(spinUntil([&] { return defaultFired >= 2; })) << "it keeps to its period after";
+}
+
+TEST_F(TrackingTest, AOneShotDefaultTimerDueDuringTrackingStaysValidUntilItFires)
+{
+    int fired = 0;
+    auto timer = Timer::scheduledTimer(0.01, false, [&] { ++fired; }, RunLoopMode::Default);
+    RunLoop::beginTracking();
+    spinFor(0.1);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(timer->isValid());
+    RunLoop::endTracking();
+    EXPECT_TRUE(spinUntil([&] { return fired == 1; }));
+    EXPECT_FALSE(timer->isValid());
+    spinFor(0.05);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(TrackingTest, AWaitingTimerThatIsInvalidatedOrDestroyedNeverFires)
+{
+    int invalidatedFired = 0;
+    int destroyedFired = 0;
+    auto invalidated = Timer::scheduledTimer(0.01, true, [&] { ++invalidatedFired; }, RunLoopMode::Default);
+    auto destroyed = Timer::scheduledTimer(0.01, false, [&] { ++destroyedFired; }, RunLoopMode::Default);
+    RunLoop::beginTracking();
+    spinFor(0.05);
+    invalidated->invalidate();
+    EXPECT_FALSE(invalidated->isValid());
+    destroyed.reset();
+    RunLoop::endTracking();
+    spinFor(0.1);
+    EXPECT_EQ(invalidatedFired, 0);
+    EXPECT_EQ(destroyedFired, 0);
+}
+
+TEST_F(TrackingTest, NestedTrackingEndsWithTheLastEnd)
+{
+    int fired = 0;
+    auto timer = Timer::scheduledTimer(0.01, false, [&] { ++fired; }, RunLoopMode::Default);
+    RunLoop::beginTracking();
+    RunLoop::beginTracking();
+    spinFor(0.05);
+    RunLoop::endTracking();
+    EXPECT_TRUE(RunLoop::isTracking());
+    spinFor(0.05);
+    EXPECT_EQ(fired, 0);
+    RunLoop::endTracking();
+    EXPECT_TRUE(spinUntil([&] { return fired == 1; }));
+    RunLoop::endTracking();
+    EXPECT_FALSE(RunLoop::isTracking()) << "an end too many is ignored";
 }
 
 TEST(PerformAfterDelay, KeepsItsTargetAliveUntilTheActionRan)

@@ -33,9 +33,23 @@ void MouseDriver::press(UIKit::Point point)
     send(root, m_target, QEvent::MouseButtonPress, point, Qt::LeftButton);
 }
 
-void MouseDriver::moveTo(UIKit::Point point) { send(m_root.widget(), m_target, QEvent::MouseMove, point, Qt::LeftButton); }
+bool MouseDriver::targetIsThere() const
+{
+    const QWidget* root = m_root.widget();
+    return m_target && (m_target == root || root->isAncestorOf(m_target));
+}
 
-void MouseDriver::release(UIKit::Point point) { send(m_root.widget(), m_target, QEvent::MouseButtonRelease, point, Qt::NoButton); }
+void MouseDriver::moveTo(UIKit::Point point)
+{
+    if (targetIsThere())
+        send(m_root.widget(), m_target, QEvent::MouseMove, point, Qt::LeftButton);
+}
+
+void MouseDriver::release(UIKit::Point point)
+{
+    if (targetIsThere())
+        send(m_root.widget(), m_target, QEvent::MouseButtonRelease, point, Qt::NoButton);
+}
 
 void MouseDriver::click(UIKit::Point point)
 {

@@ -2,6 +2,7 @@
 
 #include "UIKit/Geometry.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace UIKit {
@@ -24,7 +25,11 @@ public:
 
 private:
     UIKit::View& m_root;
-    QWidget* m_target = nullptr;
+    // The widget that took the press; once it has been deleted or has left the root, nothing
+    // gets the rest of the gesture.
+    bool targetIsThere() const;
+
+    QPointer<QWidget> m_target;
 };
 
 // Runs the event loop for `seconds`.

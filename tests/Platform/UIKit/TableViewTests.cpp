@@ -1,12 +1,16 @@
 #include "MouseDriver.h"
+#include "Rendering.h"
 
 #include "UIKit/Button.h"
+#include "UIKit/InterfaceFile.h"
+#include "UIKit/InterfaceRegistry.h"
 #include "UIKit/TableView.h"
 #include "UIKit/TableViewDataSource.h"
 #include "UIKit/TableViewDelegate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace UIKit;
@@ -219,6 +223,126 @@ TEST_P(TableTest, ScrollingToARowBringsItToTheTopWithinTheContent)
     EXPECT_NE(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 2)), nullptr);
 }
 
+TEST_P(TableTest, TheTableHeaderViewLiesAboveTheFirstSectionAsWideAsTheTableAndScrollsWithTheRows)
+{
+    auto strip = std::make_shared<View>(Rect(7, 9, 100, 60));
+    table->setTableHeaderView(strip);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->tableHeaderView(), strip.get());
+    EXPECT_EQ(strip->superview(), table.get());
+    EXPECT_EQ(strip->frame(), Rect(0, 0, 320, 60));
+    EXPECT_EQ(table->rectForHeaderInSection(0).y(), 60);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)).y(), 60 + 45);
+    EXPECT_EQ(table->contentSize().height, 60 + 3 * (45 + 90) + 10 * 44);
+    EXPECT_EQ(table->indexPathForRowAtPoint({ 100, 30 }), std::nullopt) << "the header view is no row";
+    table->setContentOffset({ 0, 20 });
+    EXPECT_EQ(strip->convertPointToView({ 0, 0 }, root.get()).y, 44 - 20);
+    table->setFrame(Rect(0, 44, 300, 416));
+    EXPECT_EQ(strip->frame().width(), 300);
+
+    auto taller = std::make_shared<View>(Rect(0, 0, 320, 80));
+    table->setTableHeaderView(taller);
+    table->layoutIfNeeded();
+    EXPECT_EQ(strip->superview(), nullptr);
+    EXPECT_EQ(table->rectForHeaderInSection(0).y(), 80);
+    table->setTableHeaderView(nullptr);
+    table->layoutIfNeeded();
+    EXPECT_EQ(taller->superview(), nullptr);
+    EXPECT_EQ(table->rectForHeaderInSection(0).y(), 0);
+}
+
+// Sections of the model: 0 from 0 to 399 (header 0-45), 1 from 399 to 666 (header 399-444).
+TEST_P(TableTest, PlainTablesKeepASectionsHeaderAtTheTopUntilTheNextSectionPushesItOn)
+{
+    const bool plain = GetParam() == TableViewStyle::Plain;
+    struct Case {
+        double offset;
+        double insetTop;
+        double header0;
+        double header1;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, 399 },
+        { -50, 0, 0, 399 }, // pulled down: nothing goes above its place
+        { 100, 0, 100, 399 },
+        { 354, 0, 354, 399 },
+        { 380, 0, 354, 399 }, // pushed up by section 1
+        { 420, 0, 354, 420 },
+        { -60, 60, 0, 399 }, // the top of the content is below the inset
+        { 40, 60, 100, 399 },
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.offset);
+        table->setContentInset({ entry.insetTop, 0, 0, 0 });
+        table->setContentOffset({ 0, entry.offset });
+        const auto header0 = table->viewWithTag(1000);
+        const auto header1 = table->viewWithTag(1001);
+        ASSERT_TRUE(header0 && header1);
+        EXPECT_EQ(header0->frame().y(), plain ? entry.header0 : 0);
+        EXPECT_EQ(header1->frame().y(), plain ? entry.header1 : 399);
+        EXPECT_EQ(table->rectForHeaderInSection(0).y(), 0) << "the section's own place is unchanged";
+    }
+}
+
+TEST_P(TableTest, HeadersLieOverTheRowsAndUnderViewsAddedToTheTable)
+{
+    auto overlay = std::make_shared<View>(Rect(0, 0, 320, 100));
+    table->addSubview(overlay);
+    table->setContentOffset({ 0, 100 });
+    model.rows[0] = 5;
+    table->deleteRowsAtIndexPaths({ IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::None);
+    table->setContentOffset({ 0, 150 });
+    const auto& children = table->subviews();
+    const auto at = [&](const View* view) {
+        return std::find_if(children.begin(), children.end(), [view](const auto& child) { return child.get() == view; }) - children.begin();
+    };
+    const auto header = at(table->viewWithTag(1000).get());
+    for (const auto& cell : table->visibleCells())
+        EXPECT_LT(at(cell.get()), header);
+    EXPECT_GT(at(overlay.get()), header);
+}
+
+TEST(TableHeaders, ADelegatesViewWithoutAHeightTakesTheTablesHeightAndCoversTheRowsScrollingUnder)
+{
+    Model model;
+    model.headerHeight.reset();
+    model.footerHeight = 0;
+    auto table = std::make_shared<TableView>(Rect(0, 0, 320, 300));
+    table->setSectionHeaderHeight(30);
+    table->setDataSource(&model);
+    table->setDelegate(&model);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->sectionHeaderHeight(), 30);
+    EXPECT_EQ(table->rectForHeaderInSection(0).height(), 30);
+    const auto header = table->viewWithTag(1000);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->frame().height(), 30) << "the view is sized to the section's header";
+    header->setBackgroundColor(Color::colorWithRed(1, 0, 0));
+    table->setContentOffset({ 0, 100 });
+    const QImage image = renderedImage(*table);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red)) << "the header stays on top, over the rows";
+    EXPECT_EQ(image.pixelColor(5, 40), QColor(Qt::white));
+    table->setDelegate(nullptr);
+    table->setDataSource(nullptr);
+}
+
+TEST(TableHeaders, AnInterfaceFileSetsTheHeaderViewAndTheSectionHeaderHeight)
+{
+    const auto file = InterfaceFile::loadText(R"({ "objects": [
+        { "id": "table", "class": "TableView",
+          "properties": { "frame": [0, 0, 320, 416], "sectionHeaderHeight": 25 },
+          "outlets": { "tableHeaderView": "strip" } },
+        { "id": "strip", "class": "ScrollView", "properties": { "frame": [0, 0, 320, 44] } } ] })");
+    ASSERT_TRUE(file.ok()) << file.error();
+    const auto table = file.object("table").as<TableView>();
+    const auto strip = file.object("strip").as<ScrollView>();
+    ASSERT_TRUE(table && strip);
+    EXPECT_EQ(table->sectionHeaderHeight(), 25);
+    EXPECT_EQ(table->tableHeaderView(), strip.get());
+    EXPECT_EQ(strip->superview(), table.get());
+    EXPECT_TRUE(InterfaceRegistry::shared().isKindOf(file.object("table"), "ScrollView"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, TableTest, ::testing::Values(TableViewStyle::Plain, TableViewStyle::Grouped));
 
 TEST(TableDefaults, HeightsWithoutDelegateAnswersFollowTheStyle)
@@ -234,6 +358,41 @@ TEST(TableDefaults, HeightsWithoutDelegateAnswersFollowTheStyle)
         const double gap = style == TableViewStyle::Grouped ? 10 : 0;
         EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 1)).y(), gap + 6 * 44 + gap + gap);
         table->setDelegate(nullptr);
+        table->setDataSource(nullptr);
+    }
+}
+
+TEST(TableDefaults, APlainTableDrawsNoHeaderForAnEmptyTitleAndAGroupedOneKeepsItsGap)
+{
+    struct Titled final : TableViewDataSource {
+        std::optional<std::string> title;
+        int numberOfRowsInSection(TableView&, int) override { return 1; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath&) override
+        {
+            return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "cell");
+        }
+        std::optional<std::string> titleForHeaderInSection(TableView&, int) override
+        {
+            return title;
+        }
+    };
+    const struct {
+        TableViewStyle style;
+        std::optional<std::string> title;
+        double headerHeight;
+    } cases[] = {
+        { TableViewStyle::Plain, "Stopped", 22 },
+        { TableViewStyle::Plain, "", 0 },
+        { TableViewStyle::Plain, std::nullopt, 0 },
+        { TableViewStyle::Grouped, "", 46 },
+    };
+    for (const auto& entry : cases) {
+        Titled source;
+        source.title = entry.title;
+        auto table = std::make_shared<TableView>(Rect(0, 0, 320, 416), entry.style);
+        table->setDataSource(&source);
+        EXPECT_EQ(table->rectForHeaderInSection(0).height(), entry.headerHeight)
+            << "title " << entry.title.value_or("(none)");
         table->setDataSource(nullptr);
     }
 }

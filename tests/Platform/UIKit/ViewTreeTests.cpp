@@ -1,9 +1,11 @@
 #include "MouseDriver.h"
+#include "Rendering.h"
 
 #include "UIKit/Image.h"
 #include "UIKit/View.h"
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,39 @@ TEST(ViewAnimation, AlphaAndFrameReachTheirEndsAndCompletionRunsOnce)
     EXPECT_EQ(view->frame(), Rect(100, 0, 10, 10));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(finishedFlag);
+}
+
+// The header strip of the torrent list fades in when the first list arrives.
+TEST(ViewAnimation, AnInvisibleViewFadesInOverTheDurationBlendingWithWhatLiesBeneath)
+{
+    auto root = makeView(0, 0, 100, 100);
+    root->setBackgroundColor(Color::whiteColor());
+    auto strip = makeView(0, 0, 100, 44);
+    strip->setBackgroundColor(Color::blackColor());
+    strip->setAlpha(0);
+    root->addSubview(strip);
+    root->widget()->show();
+    const auto shade = [&] { return renderedImage(*root).pixelColor(50, 20).green(); };
+    EXPECT_EQ(shade(), 255);
+    int completions = 0;
+    bool finishedFlag = false;
+    View::animate(1.2, [&] { strip->setAlpha(1); }, [&](bool finished) {
+        ++completions;
+        finishedFlag = finished;
+    });
+    EXPECT_DOUBLE_EQ(strip->alpha(), 0);
+    waitSeconds(0.6);
+    EXPECT_GT(strip->alpha(), 0.05);
+    EXPECT_LT(strip->alpha(), 0.95);
+    EXPECT_TRUE(strip->widget()->isVisible());
+    EXPECT_GT(shade(), 10) << "part way: grey";
+    EXPECT_LT(shade(), 245);
+    EXPECT_EQ(completions, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 1; }));
+    EXPECT_TRUE(finishedFlag);
+    EXPECT_DOUBLE_EQ(strip->alpha(), 1);
+    EXPECT_EQ(shade(), 0);
+    root->widget()->hide();
 }
 
 TEST(ViewAnimation, ASetOutsideTheAnimationWinsAndALaterAnimationTakesOver)

@@ -48,6 +48,16 @@ TEST(GroupedCellBackground, EachPositionRoundsItsOwnCorners)
     }
 }
 
+TEST(GroupedCellBackground, ARowsPositionFollowsItsPlaceInItsGroup)
+{
+    EXPECT_EQ(GroupedCellBackgroundView::positionForRow(0, 1), GroupedCellBackgroundView::Single);
+    EXPECT_EQ(GroupedCellBackgroundView::positionForRow(0, 2), GroupedCellBackgroundView::Top);
+    EXPECT_EQ(GroupedCellBackgroundView::positionForRow(1, 2), GroupedCellBackgroundView::Bottom);
+    EXPECT_EQ(GroupedCellBackgroundView::positionForRow(0, 3), GroupedCellBackgroundView::Top);
+    EXPECT_EQ(GroupedCellBackgroundView::positionForRow(1, 3), GroupedCellBackgroundView::Middle);
+    EXPECT_EQ(GroupedCellBackgroundView::positionForRow(2, 3), GroupedCellBackgroundView::Bottom);
+}
+
 TEST(GroupedCellBackground, TheFillIsAGradientInsideALighterBorder)
 {
     auto view = std::make_shared<GroupedCellBackgroundView>(Rect(0, 0, 300, 44));

@@ -1,4 +1,4 @@
-#include "Mouse.h"
+#include "support/Mouse.h"
 
 #include "UIKit/View.h"
 

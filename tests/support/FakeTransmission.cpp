@@ -1,0 +1,47 @@
+#include "support/FakeTransmission.h"
+
+#include "Foundation/JsonReader.h"
+
+using Foundation::Value;
+
+FakeTransmission::FakeTransmission()
+{
+    m_server.setResponder([this](const ReceivedRequest& request) { return answer(request); });
+}
+
+void FakeTransmission::setArguments(const std::string& method, QByteArray argumentsJson)
+{
+    m_arguments[method] = std::move(argumentsJson);
+}
+
+std::vector<Value> FakeTransmission::calls(const std::string& method) const
+{
+    std::vector<Value> found;
+    for (const ReceivedRequest& request : m_server.receivedRequests()) {
+        Value call = Foundation::readJson(request.body.toStdString());
+        if (method.empty() || call["method"].text() == method)
+            found.push_back(std::move(call));
+    }
+    return found;
+}
+
+ScriptedResponse FakeTransmission::answer(const ReceivedRequest& request) const
+{
+    ScriptedResponse response;
+    if (m_holding)
+        response.delivery = ScriptedResponse::Delivery::Held;
+    response.headers.append(
+        { QByteArray("Content-Type"), QByteArray("application/json; charset=UTF-8") });
+    if (m_failing) {
+        response.status = 500;
+        response.body = "<h1>500: Internal Server Error</h1>";
+        return response;
+    }
+    const Value call = Foundation::readJson(request.body.toStdString());
+    const auto arguments = m_arguments.find(call["method"].text());
+    response.body = "{\"arguments\":"
+        + (arguments == m_arguments.end() ? QByteArray("{}") : arguments->second)
+        + ",\"result\":\"success\",\"tag\":"
+        + QByteArray::number(qlonglong(call["tag"].integerValue())) + "}";
+    return response;
+}

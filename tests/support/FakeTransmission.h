@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/ScriptedHttpServer.h"
+
+#include "Foundation/Value.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A Transmission daemon's RPC answers on a scripted loopback server: every call succeeds with the
+// arguments set for its method ("{}" for any other), each answer carrying the call's tag; while
+// failing, every call gets HTTP 500 instead. Every call received is kept, parsed.
+class FakeTransmission final {
+public:
+    FakeTransmission();
+
+    quint16 port() const { return m_server.serverPort(); }
+    ScriptedHttpServer& server() { return m_server; }
+
+    // The answer's "arguments" for `method`, as JSON text.
+    void setArguments(const std::string& method, QByteArray argumentsJson);
+    void setFailing(bool failing) { m_failing = failing; }
+    // While holding, answers wait until the server's releaseHeldResponses().
+    void setHolding(bool holding) { m_holding = holding; }
+
+    // The calls received for `method` (every call when empty), in arrival order: the whole body.
+    std::vector<Foundation::Value> calls(const std::string& method = {}) const;
+    int callCount(const std::string& method) const { return int(calls(method).size()); }
+
+private:
+    ScriptedResponse answer(const ReceivedRequest& request) const;
+
+    ScriptedHttpServer m_server;
+    std::map<std::string, QByteArray> m_arguments;
+    bool m_failing = false;
+    bool m_holding = false;
+};
