@@ -1,29 +1,36 @@
 // The torrent list's whole refresh at 1,000, 10,000 and 100,000 torrents, piece by piece and
-// whole: the answer's text read into values, the values into records, the records filed into the
-// five status lists, the lists sorted by each of the five sort keys under the default filter, the
-// texts of the rows a screen shows, and the releases of the previous values and records. Every
-// time is printed beside simdjson's bare walk over the same answer, measured in the same run, and
-// with its growth from 10,000 to 100,000 torrents.
+// whole, on the torrent list screen itself (offscreen, its table without a window, as tall as a
+// phone's): the answer's text read into values, the list answer as the screen handles it (records,
+// the five status lists, filterData with the default filter and each of the five sort keys, the
+// visible rows' cells), and alone the records, their release, each sort, filterData on lists that
+// are still in order, the visible rows and the release of the values. Every time is printed beside
+// simdjson's bare walk over the same answer, measured in the same run, and with its growth from
+// 10,000 to 100,000 torrents.
 //
 // Successive iterations read successive refreshes of the same torrents (rates and states move
 // between them), as the running list does.
 
-#include "Common.h"
-#include "ServerFilter.h"
+#include "InterfaceClasses.h"
 #include "ServerSort.h"
+#include "ServerViewController.h"
 #include "TorrentInfo.h"
-#include "TransmissionUnits.h"
+#include "TransmissionServerSettings.h"
 
-#include "Foundation/Format.h"
 #include "Foundation/JsonReader.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SortDescriptor.h"
+#include "UIKit/TableView.h"
 
 #include "support/SimdjsonWalk.h"
 #include "support/TorrentListAnswer.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <memory>
@@ -53,131 +60,55 @@ Value torrentArray(const Value& reply)
     return reply["arguments"]["torrents"];
 }
 
-// The torrent list's model: its five status lists, the sections of the current filter and sort,
-// and the texts of a row.
-class ListModel final {
+// A torrent list screen as the server list opens it, its table from the interface file replaced
+// by one of the interface file's size that no window shows: the table still makes the cells of
+// the rows it has room for.
+class Screen final {
 public:
-    using TorrentList = std::vector<std::shared_ptr<TorrentInfo>>;
-
-    explicit ListModel(int sort)
+    explicit Screen(int sort)
     {
-        m_filter.setFilterType(kFilterAllGrouped);
-        m_sort.setSort(sort);
-        m_sort.setSortDirection(kSortAscending);
+        auto record = std::make_shared<TransmissionServerSettings>();
+        record->clearSettings();
+        record->setDefaults();
+        m_screen = ServerViewController::create("ServerView", record);
+        m_table = std::make_shared<UIKit::TableView>(UIKit::Rect(0, 0, 320, 392));
+        m_table->setRowHeight(95);
+        m_screen->setServerView(m_table);
+        m_screen->currentSort()->setSort(sort);
     }
 
-    void clear()
-    {
-        for (TorrentList* list : { &m_stopped, &m_downloading, &m_seeding, &m_active, &m_others })
-            list->clear();
-    }
+    ServerViewController& operator*() const { return *m_screen; }
+    ServerViewController* operator->() const { return m_screen.get(); }
+    UIKit::TableView& table() const { return *m_table; }
 
-    // Releases the previous refresh's records as the new ones are filed.
-    void file(const Value& torrents)
+    // What BTServerRequest does with a list answer it has read.
+    void postListAnswer(const Value& reply) const
     {
-        clear();
-        for (const Value& element : torrents.elements())
-            fileOne(TorrentInfo::fromTorrent(element));
-    }
-
-    void fileOne(std::shared_ptr<TorrentInfo> torrent)
-    {
-        const bool transferring = torrent->rateDownload().doubleValue() != 0 || torrent->rateUpload().doubleValue() != 0;
-        switch (torrent->status().intValue()) {
-        case 0:
-        case 16:
-            m_stopped.push_back(std::move(torrent));
-            break;
-        case 4:
-            if (transferring)
-                m_active.push_back(torrent);
-            m_downloading.push_back(std::move(torrent));
-            break;
-        case 6:
-        case 8:
-            if (transferring)
-                m_active.push_back(torrent);
-            m_seeding.push_back(std::move(torrent));
-            break;
-        default:
-            m_others.push_back(std::move(torrent));
-        }
-    }
-
-    // The default filter, "All - Grouped": each non-empty list sorted in place, a section.
-    void filterData()
-    {
-        m_sections.clear();
-        const auto descriptors = m_sort.sortDescriptors();
-        for (TorrentList* list : { &m_downloading, &m_seeding, &m_stopped, &m_others }) {
-            if (list->empty())
-                continue;
-            Foundation::sortUsingDescriptors(*list, descriptors);
-            m_sections.push_back(list);
-        }
-    }
-
-    // The three text lines, name and percent text of the first rows of the table.
-    std::size_t visibleRowTexts() const
-    {
-        std::size_t characters = 0;
-        int shown = 0;
-        for (const TorrentList* section : m_sections) {
-            for (const auto& torrent : *section) {
-                if (shown++ == visibleRows)
-                    return characters;
-                characters += rowTexts(*torrent);
-            }
-        }
-        return characters;
+        Foundation::NotificationCenter::defaultCenter().post("101", nullptr, reply["arguments"]);
     }
 
     std::size_t torrentCount() const
     {
-        return m_downloading.size() + m_seeding.size() + m_stopped.size() + m_others.size();
+        return m_screen->downloadingList()->size() + m_screen->seedingList()->size()
+            + m_screen->stoppedList()->size() + m_screen->othersList()->size();
+    }
+
+    // The grouped sections' lists in the answer's order again (the daemon's order is by id), as
+    // the next list answer would file them.
+    std::vector<ServerViewController::TorrentList> unsortedSections() const
+    {
+        const std::vector<Foundation::SortDescriptor> byId { Foundation::SortDescriptor("torrentID", true) };
+        std::vector<ServerViewController::TorrentList> sections;
+        for (const auto& list : { m_screen->downloadingList(), m_screen->seedingList(), m_screen->stoppedList(), m_screen->othersList() }) {
+            sections.push_back(*list);
+            Foundation::sortUsingDescriptors(sections.back(), byId);
+        }
+        return sections;
     }
 
 private:
-    std::size_t rowTexts(const TorrentInfo& torrent) const
-    {
-        const auto size = [this](const Value& value) { return Common::bytesToSize(value.doubleValue(), m_units.get()); };
-        std::string activity;
-        std::string speed;
-        std::string ratio;
-        switch (torrent.status().intValue()) {
-        case 0:
-        case 16:
-            activity = "Paused.";
-            break;
-        case 4:
-            activity = torrent.errorString().isText() && torrent.errorString().textView().empty()
-                ? Foundation::format("Downloading from %d of %d peers.", torrent.peersSendingToUs().intValue(), torrent.peersConnected().intValue())
-                : Foundation::format("Tracker returned error:%@", torrent.errorString());
-            speed = Foundation::format("DL:%@/s UL: %@/s", size(torrent.rateDownload()), size(torrent.rateUpload()));
-            ratio = Foundation::format("%@ of %@", size(torrent.haveValid()), size(torrent.sizeWhenDone()));
-            break;
-        case 6:
-        case 8:
-            activity = Foundation::format("Seeding to %d of %d peers.", torrent.peersSendingToUs().intValue(), torrent.peersConnected().intValue());
-            speed = Foundation::format("UL: %@/s", size(torrent.rateUpload()));
-            ratio = Foundation::format("%@, uploaded %@ (Ratio:%@).", size(torrent.sizeWhenDone()),
-                size(torrent.uploadedEver()), Foundation::format("%.2lf", torrent.uploadRatio().doubleValue()));
-            break;
-        default:
-            activity = "/";
-        }
-        return torrent.name().text().size() + torrent.percentDone().text().size() + activity.size() + speed.size() + ratio.size();
-    }
-
-    ServerFilter m_filter;
-    ServerSort m_sort;
-    std::shared_ptr<TransmissionUnits> m_units = std::make_shared<TransmissionUnits>();
-    TorrentList m_downloading;
-    TorrentList m_seeding;
-    TorrentList m_stopped;
-    TorrentList m_active;
-    TorrentList m_others;
-    std::vector<TorrentList*> m_sections;
+    std::shared_ptr<ServerViewController> m_screen;
+    std::shared_ptr<UIKit::TableView> m_table;
 };
 
 int torrentsOf(const benchmark::State& state)
@@ -260,67 +191,75 @@ void releaseRecords(benchmark::State& state)
     setCounters(state);
 }
 
-// Filing records already made: the lists' own work, without making the records.
-void statusLists(benchmark::State& state)
+// The screen's list answer handler on values already read, with sort `range(1)`: records, the
+// status lists (releasing the previous refresh's records), filterData and the visible rows.
+void listAnswer(benchmark::State& state)
 {
-    const Value reply = Foundation::readJson(answer(torrentsOf(state), 0));
-    const Value torrents = torrentArray(reply);
-    ListModel model(kSortName);
-    ListModel::TorrentList infos;
-    for (auto _ : state) {
-        state.PauseTiming();
-        infos = TorrentInfo::fromTorrents(torrents);
-        state.ResumeTiming();
-        for (const auto& torrent : infos)
-            model.fileOne(torrent);
-        state.PauseTiming();
-        model.clear();
-        infos.clear();
-        state.ResumeTiming();
-    }
+    const Screen screen(int(state.range(1)));
+    std::array<Value, rounds> replies;
+    for (int round = 0; round < rounds; ++round)
+        replies[round] = Foundation::readJson(answer(torrentsOf(state), round));
+    int round = 0;
+    for (auto _ : state)
+        screen.postListAnswer(replies[round++ % rounds]);
     setCounters(state);
 }
 
-// filterData under the default filter with sort `range(1)`, on lists just filed from the next
-// refresh: sorted from the answer's order.
+// filterData's sort alone, with sort `range(1)`, on the grouped sections as a list answer files
+// them: in the answer's order.
 void sort(benchmark::State& state)
 {
-    ListModel model(int(state.range(1)));
-    int round = 0;
+    const Screen screen(kSortName);
+    screen.postListAnswer(Foundation::readJson(answer(torrentsOf(state), 0)));
+    ServerSort sort;
+    sort.setSort(int(state.range(1)));
+    sort.setSortDirection(kSortAscending);
+    const auto unsorted = screen.unsortedSections();
     for (auto _ : state) {
         state.PauseTiming();
-        const Value reply = Foundation::readJson(answer(torrentsOf(state), round++ % rounds));
-        model.file(torrentArray(reply));
+        auto sections = unsorted;
         state.ResumeTiming();
-        model.filterData();
+        for (auto& section : sections)
+            Foundation::sortUsingDescriptors(section, sort.sortDescriptors());
+        state.PauseTiming();
+        sections.clear();
+        state.ResumeTiming();
     }
     setCounters(state);
 }
 
-void rows(benchmark::State& state)
+// filterData again without a new answer (the filter sheet applied with the same sort): the
+// lists are still in order.
+void sortedAgain(benchmark::State& state)
 {
-    ListModel model(kSortName);
-    const Value reply = Foundation::readJson(answer(torrentsOf(state), 0));
-    model.file(torrentArray(reply));
-    model.filterData();
+    const Screen screen(int(state.range(1)));
+    screen.postListAnswer(Foundation::readJson(answer(torrentsOf(state), 0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(model.visibleRowTexts());
+        screen->filterData();
     setCounters(state);
 }
 
-// Everything one list answer costs, with sort `range(1)`: reading, filing (which releases the
-// previous refresh's records), sorting, the visible rows, and releasing the answer's values.
+// The table's reload: the cells of the rows that fit, filled from their records.
+void rows(benchmark::State& state)
+{
+    const Screen screen(kSortName);
+    screen.postListAnswer(Foundation::readJson(answer(torrentsOf(state), 0)));
+    for (auto _ : state)
+        screen.table().reloadData();
+    setCounters(state);
+}
+
+// Everything one list answer costs, with sort `range(1)`: reading, the screen's handler, and
+// releasing the answer's values.
 void refresh(benchmark::State& state)
 {
-    ListModel model(int(state.range(1)));
+    const Screen screen(int(state.range(1)));
     int round = 0;
     for (auto _ : state) {
         Value reply = Foundation::readJson(answer(torrentsOf(state), round++ % rounds));
-        model.file(torrentArray(reply));
-        model.filterData();
-        benchmark::DoNotOptimize(model.visibleRowTexts());
+        screen.postListAnswer(reply);
         reply = Value();
-        if (model.torrentCount() != std::size_t(torrentsOf(state))) {
+        if (screen.torrentCount() != std::size_t(torrentsOf(state))) {
             state.SkipWithError("the lists lost torrents");
             break;
         }
@@ -349,8 +288,9 @@ BENCHMARK(readJson)->Apply(sizesOnly);
 BENCHMARK(releaseValues)->Apply(sizesOnly);
 BENCHMARK(records)->Apply(sizesOnly);
 BENCHMARK(releaseRecords)->Apply(sizesOnly);
-BENCHMARK(statusLists)->Apply(sizesOnly);
+BENCHMARK(listAnswer)->Apply(sizesAndSorts);
 BENCHMARK(sort)->Apply(sizesAndSorts);
+BENCHMARK(sortedAgain)->Apply(sizesAndSorts);
 BENCHMARK(rows)->Apply(sizesOnly);
 BENCHMARK(refresh)->Apply(sizesAndSorts);
 
@@ -384,10 +324,13 @@ public:
         row("release values", "releaseValues/%d");
         row("records", "records/%d");
         row("release records", "releaseRecords/%d");
-        row("status lists", "statusLists/%d");
         for (int sort = kSortName; sort <= kSortRatio; ++sort)
             row(std::string("sort by ") + sortNames[sort], "sort/%d/" + std::to_string(sort));
+        for (int sort = kSortName; sort <= kSortRatio; ++sort)
+            row(std::string("in order, by ") + sortNames[sort], "sortedAgain/%d/" + std::to_string(sort));
         row("visible rows", "rows/%d");
+        for (int sort = kSortName; sort <= kSortRatio; ++sort)
+            row(std::string("list answer, by ") + sortNames[sort], "listAnswer/%d/" + std::to_string(sort));
         for (int sort = kSortName; sort <= kSortRatio; ++sort)
             row(std::string("refresh, by ") + sortNames[sort], "refresh/%d/" + std::to_string(sort));
         for (const int size : sizes)
@@ -423,6 +366,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    registerInterfaceClasses();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <random>
 #include <string_view>
 
 namespace Bench {
@@ -46,11 +45,27 @@ constexpr std::array<std::string_view, 3> errorTexts { "Tracker gave HTTP respon
 
 constexpr std::string_view separators = ". _";
 
+// SplitMix64: small and quick to seed, which matters with a generator for every torrent.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) { }
+    std::uint64_t operator()()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
 // A generator of its own for each torrent (and round), so a torrent's values do not depend on how
 // many torrents the list has.
-std::mt19937_64 randomFor(int id, int round)
+Random randomFor(int id, int round)
 {
-    return std::mt19937_64(std::uint64_t(id) * 0x9E3779B97F4A7C15ULL + std::uint64_t(round) * 0xD1B54A32D192ED03ULL + 1);
+    return Random(std::uint64_t(id) * 0xD1B54A32D192ED03ULL + std::uint64_t(round + 3) * 0x8CB92BA72F3D8DD7ULL);
 }
 
 std::string upperAscii(std::string_view word)
