@@ -2,6 +2,10 @@
 
 #include "Foundation/Format.h"
 
+#include <array>
+#include <bitset>
+#include <optional>
+
 using Foundation::Value;
 
 // The fields taken unchanged from their answer key, in filling order.
@@ -24,15 +28,82 @@ const TorrentInfo::Field TorrentInfo::fields[] = {
     { "addedDate", "addedDate", &TorrentInfo::m_addedDate },
 };
 
+namespace {
+
+// The keys in the order the list asks for them, which is the order the daemon writes them in.
+constexpr std::string_view listFieldOrder[] = { "name", "id", "percentDone", "status", "sizeWhenDone",
+    "totalSize", "haveValid", "leftUntilDone", "rateDownload", "rateUpload", "peersKnown",
+    "peersSendingToUs", "peersConnected", "errorString", "uploadedEver", "uploadRatio", "addedDate" };
+constexpr std::string_view percentDoneKey = "percentDone";
+
+} // namespace
+
+// Slots are the places in `fields`, then one for "percentDone"; a key of neither has none.
+std::optional<std::size_t> TorrentInfo::slotOfAnswerKey(std::string_view key)
+{
+    for (std::size_t slot = 0; slot < std::size(fields); ++slot) {
+        if (fields[slot].answerKey == key)
+            return slot;
+    }
+    if (key == percentDoneKey)
+        return std::size(fields);
+    return std::nullopt;
+}
+
 std::shared_ptr<TorrentInfo> TorrentInfo::fromTorrent(const Value& element)
 {
+    constexpr std::size_t slots = std::size(fields) + 1;
+    constexpr std::size_t percentDoneSlot = std::size(fields);
+    // Each member is first checked against the key expected after the previous one and looked up
+    // only when it is another. The first member with a key counts, as reading the key finds it.
+    static const struct Order {
+        std::array<std::size_t, std::size(listFieldOrder)> slotAt {};
+        std::array<std::size_t, slots> placeOf {};
+        std::array<std::string_view, slots> keyOf {};
+    } order = [] {
+        Order result;
+        for (std::size_t at = 0; at < std::size(listFieldOrder); ++at) {
+            const std::size_t slot = *slotOfAnswerKey(listFieldOrder[at]);
+            result.slotAt[at] = slot;
+            result.placeOf[slot] = at;
+            result.keyOf[slot] = listFieldOrder[at];
+        }
+        return result;
+    }();
     auto info = std::make_shared<TorrentInfo>();
-    for (const Field& field : fields)
-        info.get()->*field.member = element[field.answerKey];
-    const double percentDone = element["percentDone"].doubleValue();
-    info->setPercentDone(Value(Foundation::format("%.2lf%%", percentDone * 100)));
-    info->setPercentDoneF(float(percentDone));
+    info->m_name = Value();
+    info->m_errorString = Value();
+    std::bitset<slots> filled;
+    const Value* percentDone = nullptr;
+    std::size_t expected = 0;
+    for (const Foundation::DictionaryEntry& entry : element.entries()) {
+        const std::string_view key = entry.key.textView();
+        std::optional<std::size_t> slot;
+        if (expected < order.slotAt.size() && order.keyOf[order.slotAt[expected]] == key)
+            slot = order.slotAt[expected];
+        else
+            slot = slotOfAnswerKey(key);
+        if (!slot || filled[*slot])
+            continue;
+        filled[*slot] = true;
+        expected = order.placeOf[*slot] + 1;
+        if (*slot == percentDoneSlot)
+            percentDone = &entry.value;
+        else
+            info.get()->*fields[*slot].member = entry.value;
+    }
+    const double fraction = percentDone ? percentDone->doubleValue() : 0;
+    info->m_percentDoneFraction = fraction;
+    info->m_percentDonePending = true;
+    info->setPercentDoneF(float(fraction));
     return info;
+}
+
+// "%.2lf%%" of the fraction times a hundred.
+void TorrentInfo::writePercentDone() const
+{
+    m_percentDone = Value(Foundation::fixedText(m_percentDoneFraction * 100, 2) + '%');
+    m_percentDonePending = false;
 }
 
 std::vector<std::shared_ptr<TorrentInfo>> TorrentInfo::fromTorrents(const Value& torrents)
@@ -49,7 +120,7 @@ Value TorrentInfo::valueForKey(std::string_view key) const
     if (key == "percentDoneF")
         return Value::real(percentDoneF());
     if (key == "percentDone")
-        return m_percentDone;
+        return percentDone();
     for (const Field& field : fields) {
         if (field.name == key)
             return this->*field.member;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,13 @@ public:
 
     const Value& torrentID() const { return m_torrentID; }
     const Value& name() const { return m_name; }
-    const Value& percentDone() const { return m_percentDone; }
+    // Written when first read (most records of a long list are never shown), as it was filled.
+    const Value& percentDone() const
+    {
+        if (m_percentDonePending)
+            writePercentDone();
+        return m_percentDone;
+    }
     float percentDoneF() const { return m_percentDoneF.load(); }
     const Value& status() const { return m_status; }
     const Value& sizeWhenDone() const { return m_sizeWhenDone; }
@@ -47,7 +54,11 @@ public:
 
     void setTorrentID(Value value) { m_torrentID = std::move(value); }
     void setName(Value value) { m_name = std::move(value); }
-    void setPercentDone(Value value) { m_percentDone = std::move(value); }
+    void setPercentDone(Value value)
+    {
+        m_percentDone = std::move(value);
+        m_percentDonePending = false;
+    }
     void setPercentDoneF(float value) { m_percentDoneF.store(value); }
     void setStatus(Value value) { m_status = std::move(value); }
     void setSizeWhenDone(Value value) { m_sizeWhenDone = std::move(value); }
@@ -71,10 +82,15 @@ private:
         Value TorrentInfo::*member;
     };
     static const Field fields[];
+    static std::optional<std::size_t> slotOfAnswerKey(std::string_view key);
+    void writePercentDone() const;
 
     Value m_torrentID;
     Value m_name = Value("");
-    Value m_percentDone = Value("");
+    mutable Value m_percentDone = Value("");
+    // The text of m_percentDoneFraction is still to be written into m_percentDone.
+    mutable bool m_percentDonePending = false;
+    double m_percentDoneFraction = 0;
     std::atomic<float> m_percentDoneF = 0;
     Value m_status;
     Value m_sizeWhenDone;

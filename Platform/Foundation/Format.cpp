@@ -3,6 +3,7 @@
 #include "Foundation/CLocale.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -60,6 +61,18 @@ constexpr std::string_view lengthCharacters = "hlLqjzt";
 
 } // namespace
 
+std::string fixedText(double value, int decimals)
+{
+    // The longest is the largest double: 309 digits before the point.
+    char buffer[330 + 64];
+    if (decimals >= 0 && decimals <= 64) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (result.ec == std::errc())
+            return std::string(buffer, result.ptr);
+    }
+    return printOne("%." + std::to_string(decimals) + "f", value);
+}
+
 std::string formatText(std::string_view format, std::initializer_list<FormatArgument> arguments)
 {
     const FormatArgument noArgument(std::string {});
@@ -115,6 +128,14 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArgu
             result += printOne(written + "c", static_cast<int>(take().integer()));
             break;
         case 'f':
+            // A precision alone, the common case, goes the quicker way.
+            if (written.size() > 2 && written.size() <= 4 && written[1] == '.'
+                && written.find_first_not_of("0123456789", 2) == std::string::npos) {
+                result += fixedText(take().real(), std::stoi(written.substr(2)));
+                break;
+            }
+            result += printOne(written + conversion, take().real());
+            break;
         case 'F':
         case 'e':
         case 'E':

@@ -32,6 +32,10 @@ private:
     std::variant<std::int64_t, double, std::string, Value> m_value;
 };
 
+// "%.<decimals>f" of `value` exactly as the C library writes it in the C locale: rounded to the
+// nearest, ties to even on the exact binary value; "inf", "-inf", "nan" and "-nan" for the others.
+std::string fixedText(double value, int decimals);
+
 // Fills a printf-style format ("%.2lf KB", "%d", "IP:%@:%@", "%%") with exactly the C library's
 // digits, in the C locale. An argument is converted to what its conversion asks for; a missing
 // argument reads as 0 or the empty text.

@@ -159,6 +159,11 @@ Value JsonValueBuilder::read(std::string_view text)
     // simdjson cannot walk a scalar document as a value: every text is read as the only element
     // of a list around it, which still refuses "1, 2" and "1] [2".
     copyPadded(text);
+    // A large answer's containers share blocks of their own, which go when the answer goes;
+    // its texts stay apart, so whatever keeps one keeps no block.
+    std::optional<ValueArena> arena;
+    if (text.size() >= arenaThreshold)
+        m_arena = &arena.emplace();
     Value result;
     ondemand::document document;
     ondemand::value root;
@@ -170,6 +175,7 @@ Value JsonValueBuilder::read(std::string_view text)
             result = wrapper.at(0);
     }
     reset();
+    m_arena = nullptr;
     return result;
 }
 
@@ -291,8 +297,8 @@ void JsonValueBuilder::close(Value& result)
 {
     const Container& container = m_open.back();
     Value value = container.isDictionary
-        ? Value::dictionaryMovingFrom(takeFrom(m_entries, m_entryCount, container.start))
-        : Value::listMovingFrom(takeFrom(m_elements, m_elementCount, container.start));
+        ? Value::dictionaryMovingFrom(takeFrom(m_entries, m_entryCount, container.start), m_arena)
+        : Value::listMovingFrom(takeFrom(m_elements, m_elementCount, container.start), m_arena);
     m_open.pop_back();
     destination(result) = std::move(value);
 }

@@ -20,6 +20,8 @@ namespace Foundation {
 class JsonValueBuilder final {
 public:
     static constexpr std::size_t maximumDepth = simdjson::DEFAULT_MAX_DEPTH;
+    // Answers from this size on take their containers from an arena.
+    static constexpr std::size_t arenaThreshold = 16 * 1024;
 
     JsonValueBuilder();
 
@@ -70,6 +72,7 @@ private:
     std::unordered_map<std::string_view, Key> m_keys;
     std::vector<Key*> m_keysByPosition;
     std::size_t m_objectCount = 0;
+    ValueArena* m_arena = nullptr; // of the text being read, when it has one
 };
 
 } // namespace Foundation

@@ -3,7 +3,11 @@
 #include "Foundation/CaseFolding.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Foundation {
 
@@ -30,21 +34,111 @@ int threeWay(int order)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-// A descriptor's column prepared once, so that a sort of many objects folds each text only once
-// rather than at every comparison.
-struct PreparedColumn {
-    const SortDescriptor* descriptor;
-    std::span<const Value> values;
-    std::vector<std::string> folded;
+// The first eight bytes of a text, most significant first, zeros after its end: texts in byte
+// order have prefixes in the same order or equal ones.
+std::uint64_t bytePrefix(std::string_view text)
+{
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), 8));
+    std::uint64_t prefix = 0;
+    for (const unsigned char byte : bytes)
+        prefix = (prefix << 8) | byte;
+    return prefix;
+}
 
+// A double's order as an unsigned integer: not-a-number first (as the values' own comparison
+// has it), both zeros alike.
+std::uint64_t numberPrefix(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    const auto bits = std::bit_cast<std::uint64_t>(number == 0 ? 0.0 : number);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+}
+
+// One descriptor's keys for every object, made once before sorting. Each object gets a 64-bit
+// prefix in the descriptor's direction (equal prefixes decide nothing, different ones decide
+// alone); the full keys settle equal prefixes. Texts compared case-insensitively are folded once
+// into one buffer, ASCII by a table and the rest by the Unicode folding; a column of numbers
+// takes its prefixes from their double values, which keep the order of the exact values.
+class PreparedColumn {
+public:
+    PreparedColumn(const SortDescriptor& descriptor, std::span<const Value> values)
+        : m_values(values)
+        , m_ascending(descriptor.ascending())
+        , m_folded(descriptor.comparison() == SortDescriptor::Comparison::CaseInsensitiveCompare)
+    {
+        m_prefixes.reserve(values.size());
+        if (m_folded) {
+            foldAll();
+            return;
+        }
+        const bool numbers = std::all_of(values.begin(), values.end(),
+            [](const Value& value) { return value.isNumber() || readsAsZero(value); });
+        for (const Value& value : values)
+            m_prefixes.push_back(directed(numbers ? numberPrefix(value.doubleValue()) : 0));
+    }
+
+    std::uint64_t prefix(std::size_t index) const { return m_prefixes[index]; }
+
+    // The full order of two objects, in the descriptor's direction.
     int compare(std::size_t a, std::size_t b) const
     {
-        const int order
-            = descriptor->comparison() == SortDescriptor::Comparison::CaseInsensitiveCompare
-            ? threeWay(folded[a].compare(folded[b]))
-            : compareByValue(values[a], values[b]);
-        return descriptor->ascending() ? order : -order;
+        int order = 0;
+        if (m_folded) {
+            const std::string_view left = foldedText(a);
+            const std::string_view right = foldedText(b);
+            order = threeWay(left.compare(right));
+        } else {
+            order = compareByValue(m_values[a], m_values[b]);
+        }
+        return m_ascending ? order : -order;
     }
+
+private:
+    std::uint64_t directed(std::uint64_t prefix) const { return m_ascending ? prefix : ~prefix; }
+
+    std::string_view foldedText(std::size_t index) const
+    {
+        return std::string_view(m_buffer).substr(m_starts[index], m_starts[index + 1] - m_starts[index]);
+    }
+
+    void foldAll()
+    {
+        static constexpr auto asciiTable = [] {
+            std::array<char, 128> table {};
+            for (int c = 0; c < 128; ++c)
+                table[std::size_t(c)] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            return table;
+        }();
+        m_starts.reserve(m_values.size() + 1);
+        m_starts.push_back(0);
+        std::string converted;
+        for (const Value& value : m_values) {
+            if (!value.isText())
+                converted = textOf(value);
+            const std::string_view text = value.isText() ? value.textView() : std::string_view(converted);
+            const std::size_t start = m_buffer.size();
+            m_buffer.resize(start + text.size());
+            char* out = m_buffer.data() + start;
+            std::size_t at = 0;
+            for (; at < text.size() && (text[at] & 0x80) == 0; ++at)
+                out[at] = asciiTable[std::size_t(text[at])];
+            if (at < text.size()) {
+                m_buffer.resize(start + at);
+                m_buffer += foldedCase(std::string(text.substr(at)));
+            }
+            m_starts.push_back(m_buffer.size());
+            m_prefixes.push_back(directed(bytePrefix(std::string_view(m_buffer).substr(start))));
+        }
+    }
+
+    std::span<const Value> m_values;
+    bool m_ascending;
+    bool m_folded;
+    std::vector<std::uint64_t> m_prefixes;
+    std::string m_buffer;
+    std::vector<std::size_t> m_starts;
 };
 
 } // namespace
@@ -70,24 +164,33 @@ std::vector<std::size_t> SortDescriptor::stableOrder(
     const std::size_t count = columns.empty() ? 0 : columns.front().size();
     std::vector<PreparedColumn> prepared;
     prepared.reserve(descriptors.size());
-    for (std::size_t d = 0; d < descriptors.size() && d < columns.size(); ++d) {
-        PreparedColumn column { &descriptors[d], columns[d], {} };
-        if (descriptors[d].comparison() == Comparison::CaseInsensitiveCompare) {
-            column.folded.reserve(count);
-            for (const Value& value : columns[d])
-                column.folded.push_back(foldedCase(textOf(value)));
-        }
-        prepared.push_back(std::move(column));
-    }
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t d = 0; d < descriptors.size() && d < columns.size(); ++d)
+        prepared.emplace_back(descriptors[d], columns[d]);
+
+    // The first descriptor's prefixes beside the objects' places, in one array; the place
+    // settles whatever every descriptor finds equal, which makes the order stable.
+    struct Entry {
+        std::uint64_t prefix;
+        std::size_t index;
+    };
+    std::vector<Entry> entries(count);
+    for (std::size_t index = 0; index < count; ++index)
+        entries[index] = { prepared.empty() ? 0 : prepared.front().prefix(index), index };
+    const auto before = [&prepared](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
         for (const PreparedColumn& column : prepared) {
-            if (const int result = column.compare(a, b))
-                return result < 0;
+            if (const int order = column.compare(a.index, b.index))
+                return order < 0;
         }
-        return false;
-    });
+        return a.index < b.index;
+    };
+    // A list sorted before and not changed since costs one pass.
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::sort(entries.begin(), entries.end(), before);
+    std::vector<std::size_t> order(count);
+    for (std::size_t at = 0; at < count; ++at)
+        order[at] = entries[at].index;
     return order;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Foundation/Value.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -52,9 +53,12 @@ void sortUsingDescriptors(
         for (const auto& object : objects)
             columns[d].push_back(object ? object->valueForKey(descriptors[d].key()) : Value());
     }
+    const std::vector<std::size_t> order = SortDescriptor::stableOrder(descriptors, columns);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
     std::vector<std::shared_ptr<Object>> sorted;
     sorted.reserve(objects.size());
-    for (const std::size_t index : SortDescriptor::stableOrder(descriptors, columns))
+    for (const std::size_t index : order)
         sorted.push_back(std::move(objects[index]));
     objects.swap(sorted);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -15,58 +16,14 @@ namespace Foundation {
 
 namespace {
 
+using ValueDetail::ArrayStorage;
 using ValueDetail::Storage;
-
-// Characters follow the header in the same allocation.
-struct TextStorage : Storage {
-    std::uint32_t size = 0;
-    const char* characters() const { return reinterpret_cast<const char*>(this + 1); }
-    char* characters() { return reinterpret_cast<char*>(this + 1); }
-};
-
-// A list's elements or a dictionary's members follow the header in the same allocation.
-template <typename Element> struct ArrayStorage : Storage {
-    static constexpr std::size_t headerSize = 16;
-    std::uint32_t size = 0;
-    std::uint32_t capacity = 0;
-
-    Element* data() { return reinterpret_cast<Element*>(reinterpret_cast<char*>(this) + headerSize); }
-    const Element* data() const
-    {
-        return reinterpret_cast<const Element*>(reinterpret_cast<const char*>(this) + headerSize);
-    }
-    std::span<Element> span() { return { data(), size }; }
-    std::span<const Element> span() const { return { data(), size }; }
-
-    static ArrayStorage* allocate(std::size_t capacity)
-    {
-        void* memory = ::operator new(headerSize + capacity * sizeof(Element));
-        auto* storage = new (memory) ArrayStorage;
-        storage->capacity = std::uint32_t(capacity);
-        return storage;
-    }
-    // Appends by moving when `moving`, by copying otherwise.
-    template <typename Source> void appendAll(std::span<Source> elements, bool moving)
-    {
-        for (auto& element : elements) {
-            if (moving)
-                new (data() + size) Element(std::move(element));
-            else
-                new (data() + size) Element(element);
-            ++size;
-        }
-    }
-    static void destroy(ArrayStorage* storage)
-    {
-        std::destroy_n(storage->data(), storage->size);
-        storage->~ArrayStorage();
-        ::operator delete(storage);
-    }
-};
-static_assert(sizeof(ArrayStorage<Value>) <= ArrayStorage<Value>::headerSize);
-
+using ValueDetail::TextStorage;
 using ListStorage = ArrayStorage<Value>;
 using DictionaryStorage = ArrayStorage<DictionaryEntry>;
+
+static_assert(sizeof(ArrayStorage<Value>) <= ArrayStorage<Value>::headerSize);
+static_assert(sizeof(ValueDetail::ArenaBlock) <= 16, "the first container starts 16 bytes in");
 
 struct BytesStorage : Storage {
     std::string bytes;
@@ -105,12 +62,6 @@ template <typename Element> ArrayStorage<Element>* writableArray(Storage* storag
 
 namespace {
 
-const Value& absentValue()
-{
-    static const Value absent;
-    return absent;
-}
-
 bool mantissaFitsInline(const Decimal& decimal)
 {
     return decimal.mantissa() <= std::numeric_limits<std::uint64_t>::max();
@@ -130,6 +81,55 @@ int compareReals(double left, double right)
 }
 
 } // namespace
+
+namespace ValueDetail {
+
+ArenaBlock* ArenaBlock::create()
+{
+    void* memory = std::aligned_alloc(size, size);
+    if (!memory)
+        throw std::bad_alloc();
+    auto* block = new (memory) ArenaBlock;
+    block->m_used = 16;
+    return block;
+}
+
+void* ArenaBlock::take(std::size_t bytes)
+{
+    if (bytes > size - m_used)
+        return nullptr;
+    void* place = reinterpret_cast<char*>(this) + m_used;
+    m_used += std::uint32_t(bytes);
+    m_holders.fetch_add(1, std::memory_order_relaxed);
+    return place;
+}
+
+void ArenaBlock::destroy()
+{
+    this->~ArenaBlock();
+    std::free(this);
+}
+
+} // namespace ValueDetail
+
+ValueArena::~ValueArena()
+{
+    if (m_block)
+        m_block->retire();
+}
+
+void* ValueArena::take(std::size_t bytes)
+{
+    using ValueDetail::ArenaBlock;
+    if (bytes > ArenaBlock::largest)
+        return nullptr;
+    if (void* place = m_block ? m_block->take(bytes) : nullptr)
+        return place;
+    if (m_block)
+        m_block->retire();
+    m_block = ArenaBlock::create();
+    return m_block->take(bytes);
+}
 
 Value::Value(const char* text) : Value(std::string_view(text)) { }
 
@@ -247,19 +247,19 @@ Value Value::dictionary(std::vector<DictionaryEntry> entries)
     return value;
 }
 
-Value Value::dictionaryMovingFrom(std::span<DictionaryEntry> entries)
+Value Value::dictionaryMovingFrom(std::span<DictionaryEntry> entries, ValueArena* arena)
 {
     Value value(Kind::Dictionary);
-    auto* storage = DictionaryStorage::allocate(entries.size());
+    auto* storage = DictionaryStorage::allocate(entries.size(), arena);
     storage->appendAll(entries, true);
     value.adoptStorage(storage);
     return value;
 }
 
-Value Value::listMovingFrom(std::span<Value> elements)
+Value Value::listMovingFrom(std::span<Value> elements, ValueArena* arena)
 {
     Value value(Kind::List);
-    auto* storage = ListStorage::allocate(elements.size());
+    auto* storage = ListStorage::allocate(elements.size(), arena);
     storage->appendAll(elements, true);
     value.adoptStorage(storage);
     return value;
@@ -370,14 +370,6 @@ double Value::doubleValue() const
     }
 }
 
-std::string_view Value::textView() const
-{
-    if ((m_kind != Kind::Text && m_kind != Kind::Url) || m_storage == nullptr)
-        return {};
-    const auto* storage = static_cast<const TextStorage*>(m_storage);
-    return std::string_view(storage->characters(), storage->size);
-}
-
 std::string Value::text() const
 {
     switch (m_kind) {
@@ -420,15 +412,6 @@ std::string Value::text() const
     return {};
 }
 
-const Value& Value::operator[](std::string_view key) const
-{
-    for (const DictionaryEntry& entry : entries()) {
-        if (entry.key.textView() == key)
-            return entry.value;
-    }
-    return absentValue();
-}
-
 void Value::makeDictionaryWritable(std::size_t extra)
 {
     if (m_kind != Kind::Dictionary)
@@ -459,19 +442,6 @@ void Value::set(std::string_view key, Value value)
     }
 }
 
-std::span<const DictionaryEntry> Value::entries() const
-{
-    if (m_kind != Kind::Dictionary)
-        return {};
-    return static_cast<const DictionaryStorage*>(m_storage)->span();
-}
-
-const Value& Value::at(std::size_t index) const
-{
-    const auto list = elements();
-    return index < list.size() ? list[index] : absentValue();
-}
-
 void Value::makeListWritable(std::size_t extra)
 {
     if (m_kind != Kind::List)
@@ -485,13 +455,6 @@ void Value::append(Value element)
     auto* list = static_cast<ListStorage*>(m_storage);
     new (list->data() + list->size) Value(std::move(element));
     ++list->size;
-}
-
-std::span<const Value> Value::elements() const
-{
-    if (m_kind != Kind::List)
-        return {};
-    return static_cast<const ListStorage*>(m_storage)->span();
 }
 
 std::size_t Value::count() const

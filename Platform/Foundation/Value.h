@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Decimal.h"
+#include "Foundation/ValueStorage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,14 +16,6 @@
 namespace Foundation {
 
 class Error;
-struct DictionaryEntry;
-
-namespace ValueDetail {
-// The shared part of a value that is not held inline; its kind says what follows it.
-struct Storage {
-    std::uint32_t references = 1;
-};
-} // namespace ValueDetail
 
 // One value of the kinds the daemon's answers and our own records carry: absent (no value at all),
 // null, text, numbers (integer, real, exact decimal, boolean), list, dictionary, data, URL, date
@@ -37,7 +30,7 @@ public:
         Absent, Null, Text, Integer, Real, Decimal, Boolean, List, Dictionary, Data, Url, Date, Error
     };
 
-    Value() noexcept { }
+    constexpr Value() noexcept { }
     Value(const char* text);
     Value(std::string_view text);
     Value(const std::string& text);
@@ -84,9 +77,10 @@ public:
     static Value list(std::vector<Value> elements = {});
     static Value dictionary(std::initializer_list<std::pair<std::string_view, Value>> entries = {});
     static Value dictionary(std::vector<DictionaryEntry> entries);
-    // Containers made by moving the given members out; the members are left absent.
-    static Value dictionaryMovingFrom(std::span<DictionaryEntry> entries);
-    static Value listMovingFrom(std::span<Value> elements);
+    // Containers made by moving the given members out; the members are left absent. With an
+    // arena, a small container's memory comes from it.
+    static Value dictionaryMovingFrom(std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
+    static Value listMovingFrom(std::span<Value> elements, ValueArena* arena = nullptr);
     static Value data(std::string bytes);
     static Value url(std::string_view text);
     // Seconds since 1 January 1970.
@@ -201,6 +195,47 @@ struct DictionaryEntry {
     Value key; // always a text
     Value value;
 };
+
+namespace ValueDetail {
+inline constinit const Value absent;
+} // namespace ValueDetail
+
+inline std::string_view Value::textView() const
+{
+    if ((m_kind != Kind::Text && m_kind != Kind::Url) || m_storage == nullptr)
+        return {};
+    const auto* storage = static_cast<const ValueDetail::TextStorage*>(m_storage);
+    return std::string_view(storage->characters(), storage->size);
+}
+
+inline std::span<const DictionaryEntry> Value::entries() const
+{
+    if (m_kind != Kind::Dictionary)
+        return {};
+    return static_cast<const ValueDetail::ArrayStorage<DictionaryEntry>*>(m_storage)->span();
+}
+
+inline const Value& Value::operator[](std::string_view key) const
+{
+    for (const DictionaryEntry& entry : entries()) {
+        if (entry.key.textView() == key)
+            return entry.value;
+    }
+    return ValueDetail::absent;
+}
+
+inline std::span<const Value> Value::elements() const
+{
+    if (m_kind != Kind::List)
+        return {};
+    return static_cast<const ValueDetail::ArrayStorage<Value>*>(m_storage)->span();
+}
+
+inline const Value& Value::at(std::size_t index) const
+{
+    const auto list = elements();
+    return index < list.size() ? list[index] : ValueDetail::absent;
+}
 
 // How a failing test shows a value (GoogleTest finds it by argument-dependent lookup): its kind
 // and contents, texts quoted, e.g. {"id": 1, "ratio": decimal 0.5, "name": "a\xe9"}. Defined

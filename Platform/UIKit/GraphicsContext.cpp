@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace UIKit {
 
@@ -290,6 +291,39 @@ double GraphicsContext::drawTextAtPoint(
 
 void GraphicsContext::selectFont(const std::string& name, double size) { m_font = Font::fontWithName(name, size); }
 
+namespace {
+
+struct GlyphRun {
+    QPainterPath path;
+    QPointF advance;
+};
+
+// A run's outlines in the platform's text space, kept for the runs drawn lately: an animated
+// label draws the same run many times a second, and loading outlines is most of each draw.
+// Drawing happens on the main thread only.
+const GlyphRun& glyphRun(const QFont& font, const QList<quint32>& indexes)
+{
+    static std::map<std::pair<QString, QList<quint32>>, GlyphRun> recent;
+    auto key = std::pair(font.key(), indexes);
+    if (const auto found = recent.find(key); found != recent.end())
+        return found->second;
+    if (recent.size() >= 64)
+        recent.clear();
+    const QRawFont face = QRawFont::fromFont(font);
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(indexes);
+    // Qt's outlines point y down; the platform's text space points it up.
+    const QTransform upright = QTransform::fromScale(1, -1);
+    GlyphRun run;
+    run.path.setFillRule(Qt::WindingFill);
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        run.path.addPath(upright.map(face.pathForGlyph(indexes[i])).translated(run.advance));
+        run.advance += upright.map(advances.value(i));
+    }
+    return recent.emplace(std::move(key), std::move(run)).first->second;
+}
+
+} // namespace
+
 void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyphs)
 {
     QList<quint32> indexes;
@@ -297,17 +331,9 @@ void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyp
         if (glyph != kInvalidGlyph)
             indexes.append(glyph);
     }
-    const QRawFont face = QRawFont::fromFont(m_font.toQFont());
-    const QList<QPointF> advances = face.advancesForGlyphIndexes(indexes);
-    // Qt's outlines point y down; the platform's text space points it up.
-    const QTransform upright = QTransform::fromScale(1, -1);
-    QPainterPath run;
-    run.setFillRule(Qt::WindingFill);
-    QPointF pen;
-    for (qsizetype i = 0; i < indexes.size(); ++i) {
-        run.addPath(upright.map(face.pathForGlyph(indexes[i])).translated(pen));
-        pen += upright.map(advances.value(i));
-    }
+    const GlyphRun& glyphsRun = glyphRun(m_font.toQFont(), indexes);
+    const QPainterPath& run = glyphsRun.path;
+    const QPointF pen = glyphsRun.advance;
     const AffineTransform& m = m_textMatrix;
     const QTransform toView(m.a, m.b, m.c, m.d, point.x, point.y);
     switch (m_textDrawingMode) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 using Foundation::Decimal;
@@ -127,6 +130,102 @@ TEST(SortDescriptor, ALaterDescriptorOrdersWhatTheFirstFindsEqual)
     for (const auto& item : items)
         order.push_back(item->index);
     EXPECT_EQ(order, (std::vector<int> { 2, 1, 3, 0 }));
+}
+
+// Values of every kind a column may meet, many of them equal or nearly so: numbers of each kind
+// that differ only past a double's precision, zeros of both signs, not-a-number, missing values,
+// and texts sharing long beginnings, differing in case, beyond ASCII or with a NUL byte.
+Value randomValue(std::mt19937& random, bool texts)
+{
+    static const char* const words[] = { "Debian.Live", "debian.live", "DEBIAN.LIVE.", "Émile", "émile",
+        "Яблоко", "яблоко", "ΣΟΦΙΑ", "σοφια", "straße", "STRASSE", "a\xFF", "", "zeta" };
+    static const char* const decimals[] = { "0.1", "0.10000000000000000001", "0.09999999999999999999",
+        "2.5", "-1.0005", "12345678901234567890.5", "1e-40", "-0" };
+    switch (random() % (texts ? 3 : 8)) {
+    case 0: {
+        std::string text = words[random() % std::size(words)];
+        text += std::string(random() % 3, char('a' + random() % 2));
+        if (random() % 20 == 0)
+            text += std::string(1, '\0') + "x";
+        return Value(text);
+    }
+    case 1:
+        return random() % 2 ? Value() : Value::null();
+    case 2:
+        return Value::integer(std::int64_t(random() % 7) - 3);
+    case 3:
+        return decimal(decimals[random() % std::size(decimals)]);
+    case 4: {
+        // No real near a decimal that differs from it past a double's precision: the values'
+        // comparison finds both equal to the real and yet different from each other.
+        const double reals[] = { -0.0, 0.0, 2.5, std::nan(""), -1e300, 0.25 };
+        return Value::real(reals[random() % std::size(reals)]);
+    }
+    case 5:
+        return Value::boolean(random() % 2);
+    case 6:
+        return Value::integer(std::int64_t(random()) * 4096);
+    default:
+        return Value::integer(std::numeric_limits<std::int64_t>::max() - std::int64_t(random() % 3));
+    }
+}
+
+struct Row {
+    std::vector<Value> columns;
+    int index;
+    Value valueForKey(std::string_view key) const { return columns.at(std::size_t(key[0] - 'a')); }
+};
+
+// The prepared keys, prefixes and the already-sorted shortcut must give exactly the order of a
+// stable sort by the pair comparison, for numbers, mixed kinds and folded texts alike.
+TEST(SortDescriptor, OrdersExactlyAsAStableSortByThePairComparison)
+{
+    using Comparison = SortDescriptor::Comparison;
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 60; ++trial) {
+        const bool numbersOnly = trial % 3 == 0;
+        std::vector<std::shared_ptr<Row>> rows;
+        for (int i = 0; i < 400; ++i) {
+            auto row = std::make_shared<Row>(Row { {}, i });
+            for (int c = 0; c < 2; ++c) {
+                Value value = randomValue(random, false);
+                while (numbersOnly && !value.isNumber() && !value.isAbsent())
+                    value = randomValue(random, false);
+                row->columns.push_back(c == 0 && trial % 3 == 1 ? randomValue(random, true) : value);
+            }
+            rows.push_back(std::move(row));
+        }
+        if (trial % 5 == 4)
+            rows.push_back(nullptr);
+        std::vector<SortDescriptor> descriptors {
+            SortDescriptor("a", trial % 2 == 0, trial % 3 == 1 ? Comparison::CaseInsensitiveCompare : Comparison::Compare),
+            SortDescriptor("b", trial % 4 < 2),
+        };
+        if (trial % 7 == 0)
+            descriptors.pop_back();
+        auto expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& x, const auto& y) {
+            for (const SortDescriptor& descriptor : descriptors) {
+                const std::size_t column = std::size_t(descriptor.key()[0] - 'a');
+                const int order = descriptor.compareValues(
+                    x ? x->columns[column] : Value(), y ? y->columns[column] : Value());
+                if (order != 0)
+                    return order < 0;
+            }
+            return false;
+        });
+        auto sorted = rows;
+        Foundation::sortUsingDescriptors(sorted, descriptors);
+        const auto indices = [](const std::vector<std::shared_ptr<Row>>& list) {
+            std::vector<int> result;
+            for (const auto& row : list)
+                result.push_back(row ? row->index : -1);
+            return result;
+        };
+        ASSERT_EQ(indices(sorted), indices(expected)) << "trial " << trial;
+        Foundation::sortUsingDescriptors(sorted, descriptors);
+        ASSERT_EQ(indices(sorted), indices(expected)) << "sorting again changes nothing, trial " << trial;
+    }
 }
 
 } // namespace

@@ -327,4 +327,64 @@ TEST(JsonReaderContainers, NestingWithinTheLimitIsRead)
     }
 }
 
+// Pieces of JSON of every shape, read alone (small texts, on the heap) and inside one large text
+// (whose containers share an arena's blocks): both reads must give equal values.
+std::string piece(int i)
+{
+    const std::string n = std::to_string(i);
+    switch (i % 5) {
+    case 0:
+        return R"({"id":)" + n + R"(,"name":"T\u00e9l\u00e9 )" + n + R"(","ratio":0.)" + n + R"(,"tags":[1,"a",null,true]})";
+    case 1:
+        return "[" + n + ",[[],{}],{\"k\":{\"k\":[" + n + "]}}]";
+    case 2:
+        return R"({"a":1,"a":2,"b":{"a":[)" + n + "]}}";
+    case 3:
+        return "\"text " + n + "\"";
+    default:
+        return n + "e-2";
+    }
+}
+
+TEST(JsonReaderLargeAnswers, ReadAsTheirPiecesReadAlone)
+{
+    std::string large = "[";
+    for (int i = 0; i < 3000; ++i)
+        large += (i ? "," : "") + piece(i);
+    large += "]";
+    ASSERT_GT(large.size(), 64u * 1024) << "large enough for several blocks";
+    const Value value = readJson(large);
+    ASSERT_EQ(value.count(), 3000u);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(value.at(std::size_t(i)), readJson(piece(i))) << piece(i);
+}
+
+// What is kept of a large answer outlives it: a text, an inner container (and the block it sits
+// in), a container changed after the read. The sanitizers check every byte of it.
+TEST(JsonReaderLargeAnswers, WhatIsKeptOutlivesTheAnswer)
+{
+    std::string large = R"({"torrents":[)";
+    for (int i = 0; i < 2000; ++i)
+        large += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"torrent )" + std::to_string(i) + R"(","files":[1,2,3]})";
+    large += "]}";
+    Value name;
+    Value inner;
+    Value changed;
+    {
+        Value answer = readJson(large);
+        ASSERT_EQ(answer["torrents"].count(), 2000u);
+        name = answer["torrents"].at(1500)["name"];
+        inner = answer["torrents"].at(10);
+        changed = answer["torrents"].at(11);
+        changed.set("added", Value::integer(1));
+        changed.set("id", Value("eleven"));
+        Value files = changed["files"];
+        files.append(Value::integer(4));
+        changed.set("files", files);
+    }
+    EXPECT_EQ(name, Value("torrent 1500"));
+    EXPECT_EQ(inner, readJson(R"({"id":10,"name":"torrent 10","files":[1,2,3]})"));
+    EXPECT_EQ(changed, readJson(R"({"id":"eleven","name":"torrent 11","files":[1,2,3,4],"added":1})"));
+}
+
 } // namespace
