@@ -142,7 +142,9 @@ ArchiveResult<std::string> PropertyListWriter::write(Object top) const
                 bytes += *text;
                 continue;
             }
-            QStringDecoder decoder(QStringDecoder::Utf8);
+            // Stateless: a decoder that waits for more input takes a sequence cut off at the
+            // end for no error and drops it.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
             const QString characters
                 = decoder(QByteArrayView(text->data(), qsizetype(text->size())));
             if (decoder.hasError())
