@@ -141,7 +141,8 @@ std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::createWi
     // later entry reads its passwords from that place and files them under an identifier of its
     // own.
     std::string filedUnder = record->m_storeIdentifier;
-    if (const Value identifier = decodeText(coder, kKeyTSSstoreID); !identifier.textView().empty()) {
+    if (const Value identifier = decodeText(coder, kKeyTSSstoreID);
+        !identifier.textView().empty()) {
         filedUnder = identifier.text();
         if (!isIdentifierOfAnEarlierRecord(coder, filedUnder))
             record->m_storeIdentifier = filedUnder;

@@ -58,8 +58,7 @@ public:
 
     // The records of class T made so far by this unarchiver, in no particular order: a record
     // being made can see what the ones read before it hold.
-    template <class T>
-    std::vector<std::shared_ptr<T>> decodedRecords() const
+    template <class T> std::vector<std::shared_ptr<T>> decodedRecords() const
     {
         std::vector<std::shared_ptr<T>> records;
         for (const auto& [reference, coding] : m_records) {

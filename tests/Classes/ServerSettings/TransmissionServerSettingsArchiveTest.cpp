@@ -107,7 +107,10 @@ public:
         , m_pwd(std::move(pwd))
     {
     }
-    std::string_view archiveClassName() const override { return TransmissionServerSettings::className; }
+    std::string_view archiveClassName() const override
+    {
+        return TransmissionServerSettings::className;
+    }
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
     {
         coder.encodeObject(kKeyTSSstoreID, Value(m_identifier));
