@@ -103,6 +103,7 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
         { "long text", Value(std::string(300, 'x')) },
         { "long non-ASCII text", Value(std::string(40, 'x') + "é") },
         { "character beyond U+FFFF", Value("turtle \xF0\x9F\x90\xA2") },
+        { "text starting with U+FEFF", Value("\xEF\xBB\xBF\xEF\xBF\xBC name") },
         { "integer", Value::integer(9091) },
         { "negative integer", Value::integer(-42) },
         { "large integer", Value::integer(std::numeric_limits<std::int64_t>::max()) },
