@@ -4,6 +4,7 @@
 #include "Foundation/KeyedUnarchiver.h"
 #include "Security/CredentialStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -33,6 +34,19 @@ Value decodeText(Foundation::KeyedUnarchiver& coder, std::string_view key)
     coder.failWithDescription(
         "TransmissionServerSettings: " + std::string(key) + " holds neither a text nor a number.");
     return Value();
+}
+
+std::string accountOf(std::string_view identifier, std::string_view field)
+{
+    return std::string(identifier) + "/" + std::string(field);
+}
+
+bool isIdentifierOfAnEarlierRecord(
+    const Foundation::KeyedUnarchiver& coder, const std::string& identifier)
+{
+    const auto earlier = coder.decodedRecords<TransmissionServerSettings>();
+    return std::any_of(earlier.begin(), earlier.end(),
+        [&](const auto& record) { return record->storeIdentifier() == identifier; });
 }
 
 } // namespace
@@ -122,17 +136,26 @@ std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::createWi
     Foundation::KeyedUnarchiver& coder)
 {
     auto record = std::make_shared<TransmissionServerSettings>();
-    if (const Value identifier = decodeText(coder, kKeyTSSstoreID); !identifier.textView().empty())
-        record->m_storeIdentifier = identifier.text();
+    // Two entries of one file under one identifier (an entry copied by hand) would share one
+    // place in the store, and the first save would leave both with the last one's passwords: the
+    // later entry reads its passwords from that place and files them under an identifier of its
+    // own.
+    std::string filedUnder = record->m_storeIdentifier;
+    if (const Value identifier = decodeText(coder, kKeyTSSstoreID);
+        !identifier.textView().empty()) {
+        filedUnder = identifier.text();
+        if (!isIdentifierOfAnEarlierRecord(coder, filedUnder))
+            record->m_storeIdentifier = filedUnder;
+    }
     record->m_name = decodeText(coder, kKeyTSSname);
     record->m_ip = decodeText(coder, kKeyTSSip);
     record->m_port = decodeText(coder, kKeyTSSport);
     record->m_rpc = decodeText(coder, kKeyTSSrpc);
     record->m_user = decodeText(coder, kKeyTSSuser);
-    record->decodePassword(coder, kKeyTSSpwd, pwdField);
+    record->decodePassword(coder, kKeyTSSpwd, pwdField, filedUnder);
     record->m_sslEnabled = decodeText(coder, kKeyTSSsslEnabled);
     record->m_sslUser = decodeText(coder, kKeyTSSsslUser);
-    record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField);
+    record->decodePassword(coder, kKeyTSSsslPwd, sslPwdField, filedUnder);
     record->m_autoRefreshInterval = decodeText(coder, kKeyTSSari);
     return record;
 }
@@ -155,7 +178,7 @@ std::shared_ptr<TransmissionServerSettings> TransmissionServerSettings::copy() c
 
 std::string TransmissionServerSettings::passwordAccount(std::string_view field) const
 {
-    return m_storeIdentifier + "/" + std::string(field);
+    return accountOf(m_storeIdentifier, field);
 }
 
 void TransmissionServerSettings::filePassword(
@@ -197,8 +220,8 @@ bool TransmissionServerSettings::hasPasswordOutsideTheArchive() const
     return outside(m_pwd, m_pwdInClear) || outside(m_sslPwd, m_sslPwdInClear);
 }
 
-void TransmissionServerSettings::decodePassword(
-    Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field)
+void TransmissionServerSettings::decodePassword(Foundation::KeyedUnarchiver& coder,
+    std::string_view key, std::string_view field, std::string_view filedUnder)
 {
     Security::CredentialStore& store = Security::CredentialStore::current();
     if (Value inArchive = decodeText(coder, key); !inArchive.isAbsent()) {
@@ -209,7 +232,7 @@ void TransmissionServerSettings::decodePassword(
     }
     ++m_pendingPasswords;
     std::weak_ptr<TransmissionServerSettings> weakSelf = shared_from_this();
-    store.find(passwordAccount(field), [weakSelf, field](std::optional<std::string> secret) {
+    store.find(accountOf(filedUnder, field), [weakSelf, field](std::optional<std::string> secret) {
         if (const auto self = weakSelf.lock())
             self->passwordArrived(field, std::move(secret));
     });

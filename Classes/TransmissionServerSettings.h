@@ -45,7 +45,8 @@ inline constexpr std::string_view kKeyTSSstoreID = "kKeyTSSstoreID";
 // them; until the store has taken such a password, archiving writes it back as the file had it,
 // so that it is not lost while no store keeps it. Otherwise reading asks the store and fills the
 // passwords in when it answers (absent when it has none): until then passwordsPending() is true,
-// and whoever needs them waits (whenPasswordsKnown).
+// and whoever needs them waits (whenPasswordsKnown). An entry whose identifier an earlier entry
+// of the same file holds reads its passwords from there and takes a new identifier to file them.
 //
 // A field that holds a number (written so by another tool) reads as the number's decimal text; a
 // field of any other kind than text fails the archive.
@@ -118,8 +119,10 @@ private:
     void filePassword(Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const;
     Security::CredentialStore::StoreAnswer dropInClearOnceKept(std::string_view field) const;
     Foundation::Value& inClearOfField(std::string_view field) const;
-    // The password of `field` from the entry, or asked of the store (pending until it answers).
-    void decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key, std::string_view field);
+    // The password of `field` from the entry, or asked of the store (pending until it answers)
+    // where the file filed it: under the identifier `filedUnder`.
+    void decodePassword(Foundation::KeyedUnarchiver& coder, std::string_view key,
+        std::string_view field, std::string_view filedUnder);
     Foundation::Value& passwordOfField(std::string_view field);
     void passwordArrived(std::string_view field, std::optional<std::string> secret);
 

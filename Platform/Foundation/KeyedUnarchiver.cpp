@@ -82,13 +82,14 @@ void convertXmlUids(plist_t node, int depth)
 }
 
 // Another tool may write a text as an ASCII-typed string with bytes above 127 in it that are no
-// UTF-8; Latin-1 is what such bytes most likely mean.
+// UTF-8; Latin-1 is what such bytes most likely mean. The decoder is stateless so that a sequence
+// cut off at the end ("caf\xe9") counts as no UTF-8 rather than as input still to come.
 Value textOf(plist_t node)
 {
     std::uint64_t length = 0;
     const char* characters = plist_get_string_ptr(node, &length);
     const QByteArrayView bytes(characters, qsizetype(length));
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = utf8(bytes);
     if (!utf8.hasError())
         return Value(std::string_view(characters, length));

@@ -56,6 +56,18 @@ public:
         return records;
     }
 
+    // The records of class T made so far by this unarchiver, in no particular order: a record
+    // being made can see what the ones read before it hold.
+    template <class T> std::vector<std::shared_ptr<T>> decodedRecords() const
+    {
+        std::vector<std::shared_ptr<T>> records;
+        for (const auto& [reference, coding] : m_records) {
+            if (auto record = std::dynamic_pointer_cast<T>(coding))
+                records.push_back(std::move(record));
+        }
+        return records;
+    }
+
     const std::optional<Error>& error() const { return m_error; }
     // Keeps the first failure; the later ones follow from it.
     Error failWithDescription(const std::string& description);

@@ -142,7 +142,11 @@ ArchiveResult<std::string> PropertyListWriter::write(Object top) const
                 bytes += *text;
                 continue;
             }
-            QStringDecoder decoder(QStringDecoder::Utf8);
+            // Stateless: a decoder that waits for more input takes a sequence cut off at the
+            // end for no error and drops it. A leading U+FEFF is part of the text, not a mark of
+            // its encoding to be dropped.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
             const QString characters
                 = decoder(QByteArrayView(text->data(), qsizetype(text->size())));
             if (decoder.hasError())

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,10 +22,31 @@ void useMemoryStore()
     (void)installed;
 }
 
+using Records = std::vector<std::shared_ptr<TransmissionServerSettings>>;
+
+// Every field, passwords and store identifier included, kind and all.
+bool sameRecords(const Records& written, const Records& reread)
+{
+    if (written.size() != reread.size())
+        return false;
+    for (std::size_t index = 0; index < written.size(); ++index) {
+        const TransmissionServerSettings& left = *written[index];
+        const TransmissionServerSettings& right = *reread[index];
+        for (int row = 0; row <= 9; ++row) {
+            if (!(left.valueForRow(row) == right.valueForRow(row)))
+                return false;
+        }
+        if (!(left.sslEnabled() == right.sslEnabled())
+            || left.storeIdentifier() != right.storeIdentifier())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Archive bytes as the server list reads them: never a crash, and records that were read must be
-// written again into an archive that reads back to as many records.
+// written again into an archive that reads back to the same records.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     useMemoryStore();
@@ -36,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ServerListViewController::kArchiveRootKey);
     if (!records)
         return 0;
+    Security::CredentialStore::current().waitForPendingJobs();
     Foundation::KeyedArchiver archiver;
     archiver.encodeRecords(ServerListViewController::kArchiveRootKey, records.value());
     const auto written = archiver.finishEncoding();
@@ -46,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     auto reread = again.value().decodeRecords<TransmissionServerSettings>(
         ServerListViewController::kArchiveRootKey);
-    if (!reread || reread.value().size() != records.value().size())
+    Security::CredentialStore::current().waitForPendingJobs();
+    if (!reread || !sameRecords(records.value(), reread.value()))
         std::abort();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 using Foundation::Value;
 using Record = std::shared_ptr<TransmissionServerSettings>;
@@ -95,6 +96,30 @@ public:
 
 private:
     Value m_user;
+};
+
+// A server entry as a file edited by hand may hold it: under a given store identifier, with a
+// password in the clear or none.
+class EntryUnderIdentifier final : public Foundation::Coding {
+public:
+    EntryUnderIdentifier(std::string identifier, Value pwd)
+        : m_identifier(std::move(identifier))
+        , m_pwd(std::move(pwd))
+    {
+    }
+    std::string_view archiveClassName() const override
+    {
+        return TransmissionServerSettings::className;
+    }
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
+    {
+        coder.encodeObject(kKeyTSSstoreID, Value(m_identifier));
+        coder.encodeObject(kKeyTSSpwd, m_pwd);
+    }
+
+private:
+    std::string m_identifier;
+    Value m_pwd;
 };
 
 class ServerSettingsArchiveTest : public testing::Test {
@@ -274,6 +299,40 @@ TEST_F(ServerSettingsArchiveTest, CopyFilesItsPasswordsUnderItsOwnIdentifier)
         { edited->storeIdentifier() + "/sslPwd", "source-tls" },
     };
     EXPECT_EQ(m_store->secrets(), expected);
+}
+
+// Entries copied by hand share one identifier, so one place in the store: each later one reads
+// its passwords from there (unless it holds them in the clear) and files them under an identifier
+// of its own, and after a save every entry reads back with the passwords it was read with.
+TEST_F(ServerSettingsArchiveTest, EntriesOfAFileUnderOneIdentifierKeepTheirPasswordsApart)
+{
+    m_store->store("shared/pwd", "stored-pw");
+    m_store->store("shared/sslPwd", "stored-tls");
+    const std::vector<std::shared_ptr<EntryUnderIdentifier>> entries = {
+        std::make_shared<EntryUnderIdentifier>("shared", Value()),
+        std::make_shared<EntryUnderIdentifier>("shared", Value("in-clear-pw")),
+        std::make_shared<EntryUnderIdentifier>("shared", Value()),
+    };
+    Foundation::KeyedArchiver archiver;
+    archiver.encodeRecords("tssdata5", entries);
+    const std::vector<Record> decoded = recordsOf(archiver.finishEncoding().value());
+    ASSERT_EQ(decoded.size(), 3u);
+    const std::vector<std::string> passwords = { "stored-pw", "in-clear-pw", "stored-pw" };
+    std::set<std::string> identifiers;
+    for (std::size_t index = 0; index < decoded.size(); ++index) {
+        EXPECT_EQ(decoded[index]->pwd(), Value(passwords[index])) << index;
+        EXPECT_EQ(decoded[index]->sslPwd(), Value("stored-tls")) << index;
+        identifiers.insert(decoded[index]->storeIdentifier());
+    }
+    EXPECT_EQ(decoded[0]->storeIdentifier(), "shared");
+    EXPECT_EQ(identifiers.size(), 3u);
+
+    const std::vector<Record> reread = recordsOf(archiveOf(decoded));
+    ASSERT_EQ(reread.size(), 3u);
+    for (std::size_t index = 0; index < reread.size(); ++index) {
+        EXPECT_EQ(reread[index]->storeIdentifier(), decoded[index]->storeIdentifier()) << index;
+        expectSameValues(*reread[index], *decoded[index]);
+    }
 }
 
 // The kinds of value another tool may put where a text belongs: a number reads as its decimal

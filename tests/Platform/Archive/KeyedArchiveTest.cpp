@@ -66,6 +66,7 @@ TEST(KeyedArchiveTest, ValuesRoundTrip)
         { "long text", Value(std::string(300, 'x')) },
         { "long non-ASCII text", Value(std::string(40, 'x') + "é") },
         { "character beyond U+FFFF", Value("turtle \xF0\x9F\x90\xA2") },
+        { "text starting with U+FEFF", Value("\xEF\xBB\xBF\xEF\xBF\xBC name") },
         { "integer", Value::integer(9091) },
         { "negative integer", Value::integer(-42) },
         { "large integer", Value::integer(std::numeric_limits<std::int64_t>::max()) },
@@ -128,42 +129,67 @@ TEST(KeyedArchiveTest, ValuesThatNoArchiveHoldsFailTheEncoding)
 }
 
 // A text that is not UTF-8 has no form in the archive: nothing is written rather than a file that
-// reads back cut or refused.
+// reads back cut or refused. A sequence cut off at the end is no UTF-8 either.
 TEST(KeyedArchiveTest, TextsThatAreNotUtf8FailTheEncoding)
 {
     for (const std::string_view bytes : { std::string_view("caf\xe9"), std::string_view("\xc3"),
-             std::string_view("\xed\xa0\x80 lone surrogate") }) {
+             std::string_view("\xed\xa0\x80 lone surrogate"), std::string_view("Home NA\xea"),
+             std::string_view("5 \xe2\x82") }) {
         KeyedArchiver archiver;
         archiver.encodeObject("text", Value(bytes));
         const auto written = archiver.finishEncoding();
         ASSERT_FALSE(written.ok()) << bytes;
         EXPECT_EQ(written.error().code(), Foundation::archiveWriteInvalidError);
+        EXPECT_EQ(written.error().localizedDescription(), "A text to be archived is not UTF-8.")
+            << bytes;
     }
 }
 
+struct Latin1Case {
+    const char* name;
+    // The bytes of the ASCII-typed string, as another tool wrote them.
+    std::string_view bytes;
+    // What they read as: Latin-1, in UTF-8.
+    std::string_view text;
+};
+
+class Latin1TextTest : public testing::TestWithParam<Latin1Case> { };
+
 // Another tool's ASCII-typed string may hold bytes above 127 that are no UTF-8: they read as
-// Latin-1, and the text can then be written again.
-TEST(KeyedArchiveTest, AnAsciiTypedTextWithBytesThatAreNoUtf8ReadsAsLatin1)
+// Latin-1, and the text can then be written again and reads back the same.
+TEST_P(Latin1TextTest, ReadsAsLatin1AndIsWrittenAgain)
 {
+    const Latin1Case& latin1 = GetParam();
+    const std::string placeholder(latin1.bytes.size(), '~');
     KeyedArchiver archiver;
-    archiver.encodeObject("name", Value("Caf? d'?t?"));
+    archiver.encodeObject("name", Value(placeholder));
     archiver.encodeObject("valid", Value("plain"));
     std::string bytes = archiver.finishEncoding().value();
-    for (std::size_t at = bytes.find('?'); at != std::string::npos; at = bytes.find('?', at))
-        bytes[at] = '\xe9';
+    bytes.replace(bytes.find(placeholder), placeholder.size(), latin1.bytes);
 
     auto unarchiver = KeyedUnarchiver::fromData(bytes);
     ASSERT_TRUE(unarchiver.ok());
     const Value name = unarchiver.value().decodeObject("name");
-    EXPECT_EQ(name, Value("Café d'été"));
+    EXPECT_EQ(name, Value(latin1.text));
     EXPECT_EQ(unarchiver.value().decodeObject("valid"), Value("plain"));
 
     KeyedArchiver again;
     again.encodeObject("name", name);
-    auto reread = KeyedUnarchiver::fromData(again.finishEncoding().value());
+    const auto written = again.finishEncoding();
+    ASSERT_TRUE(written.ok()) << written.error().localizedDescription();
+    auto reread = KeyedUnarchiver::fromData(written.value());
     ASSERT_TRUE(reread.ok());
-    EXPECT_EQ(reread.value().decodeObject("name"), Value("Café d'été"));
+    EXPECT_EQ(reread.value().decodeObject("name"), Value(latin1.text));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Latin1TextTest,
+    testing::Values(Latin1Case { "BytesInsideTheText", "Caf\xe9 d'\xe9t\xe9", "Café d'été" },
+        // A decoder that waits for more input took a sequence cut off at the end for UTF-8 still
+        // to come, and the text went on as bytes that could not be written again.
+        Latin1Case { "LeadOfThreeBytesAtTheEnd", "Home NA\xea", "Home NAê" },
+        Latin1Case { "LeadOfTwoBytesAtTheEnd", "/rpc\x10$Q3\xd7", "/rpc\x10$Q3×" },
+        Latin1Case { "SequenceCutShortAtTheEnd", "5 \xe2\x82", "5 \xc3\xa2\xc2\x82" }),
+    [](const testing::TestParamInfo<Latin1Case>& info) { return std::string(info.param.name); });
 
 TEST(KeyedArchiveTest, RecordsKeepTheirOrderAndSharing)
 {
