@@ -27,6 +27,14 @@ struct ScriptedResponse {
     bool gzip = false; // sends the body gzip-compressed with "Content-Encoding: gzip"
     Delivery delivery = Delivery::Immediately;
     int trickleIntervalMs = 0; // above 0: the body goes out one byte per interval
+    // Above 0: the body is `body` followed by `fill` repeated up to that many bytes in all, made
+    // only as fast as the client reads it, so that a huge answer costs the server no memory.
+    qint64 lazyBodyBytes = 0;
+    QByteArray fill = " ";
+    // Off: no Content-Length; the body ends when the server closes the connection.
+    bool sendsContentLength = true;
+    // At or above 0: the connection is reset (TCP RST) once that many bytes of the body are out.
+    qint64 resetAfterBodyBytes = -1;
 };
 
 struct ReceivedRequest {
@@ -77,6 +85,8 @@ private:
     ScriptedResponse responseFor(const ReceivedRequest& request);
     void answer(QTcpSocket* socket, const ScriptedResponse& response);
     void trickle(QTcpSocket* socket, QByteArray rest, int intervalMs);
+    void feedLazily(QTcpSocket* socket, const ScriptedResponse& response);
+    void resetOnceWritten(QTcpSocket* socket);
 
     std::deque<ScriptedResponse> m_script;
     std::function<ScriptedResponse(const ReceivedRequest&)> m_responder;
