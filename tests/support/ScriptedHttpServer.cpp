@@ -89,11 +89,17 @@ void ScriptedHttpServer::setResponder(
 
 void ScriptedHttpServer::releaseHeldResponses()
 {
+    releaseHeldRequests({});
+}
+
+void ScriptedHttpServer::releaseHeldRequests(
+    const std::function<ScriptedResponse(const ReceivedRequest&)>& answerNow)
+{
     auto held = std::move(m_held);
     m_held.clear();
-    for (auto& [socket, response] : held) {
+    for (Held& entry : held) {
         --m_unanswered;
-        answer(socket, response);
+        answer(entry.socket, answerNow ? answerNow(entry.request) : entry.response);
     }
 }
 
@@ -162,7 +168,7 @@ void ScriptedHttpServer::readFrom(Connection& connection)
             break;
         case ScriptedResponse::Delivery::Held:
             ++m_unanswered;
-            m_held.push_back({ connection.socket, response });
+            m_held.push_back({ connection.socket, response, request });
             break;
         case ScriptedResponse::Delivery::Never:
             ++m_unanswered;

@@ -65,6 +65,9 @@ public:
     void enqueue(ScriptedResponse response);
     void setResponder(std::function<ScriptedResponse(const ReceivedRequest&)> responder);
     void releaseHeldResponses();
+    // Answers every held request with what `answerNow` makes of it at this moment, instead of the
+    // response scripted when it arrived (which an empty function keeps).
+    void releaseHeldRequests(const std::function<ScriptedResponse(const ReceivedRequest&)>& answerNow);
 
     const std::vector<ReceivedRequest>& receivedRequests() const { return m_received; }
     // Requests received whose answer is held or never comes.
@@ -92,7 +95,12 @@ private:
     std::function<ScriptedResponse(const ReceivedRequest&)> m_responder;
     std::vector<ReceivedRequest> m_received;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    std::vector<QPair<QTcpSocket*, ScriptedResponse>> m_held;
+    struct Held {
+        QTcpSocket* socket;
+        ScriptedResponse response;
+        ReceivedRequest request;
+    };
+    std::vector<Held> m_held;
     int m_unanswered = 0;
     QSslCertificate m_certificate;
     QSslKey m_key;
