@@ -1,6 +1,6 @@
 #include "Foundation/JsonReader.h"
 
-#include "Foundation/JsonValueBuilder.h"
+#include "JsonValueBuilder_p.h"
 
 namespace Foundation {
 

@@ -1,4 +1,4 @@
-#include "Foundation/JsonValueBuilder.h"
+#include "JsonValueBuilder_p.h"
 
 #include <algorithm>
 #include <cstdint>

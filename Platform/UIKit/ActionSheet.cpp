@@ -1,8 +1,8 @@
 #include "UIKit/ActionSheet.h"
 
+#include "ActionSheetView_p.h"
 #include "Foundation/SystemLog.h"
 #include "UIKit/ActionSheetDelegate.h"
-#include "UIKit/ActionSheetView.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "UIKit/ActionSheetView.h"
+#include "ActionSheetView_p.h"
 
 #include "UIKit/Font.h"
 #include "UIKit/GraphicsContext.h"

@@ -1,4 +1,4 @@
-#include "UIKit/CellAccessories.h"
+#include "CellAccessories_p.h"
 
 #include "UIKit/Button.h"
 #include "UIKit/GraphicsContext.h"

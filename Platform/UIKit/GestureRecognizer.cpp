@@ -1,7 +1,7 @@
 #include "UIKit/GestureRecognizer.h"
 
 #include "Foundation/Timer.h"
-#include "UIKit/TouchSession.h"
+#include "TouchSession_p.h"
 
 namespace UIKit {
 

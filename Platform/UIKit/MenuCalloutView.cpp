@@ -1,4 +1,4 @@
-#include "UIKit/MenuCalloutView.h"
+#include "MenuCalloutView_p.h"
 
 #include "UIKit/Font.h"
 #include "UIKit/GraphicsContext.h"

@@ -1,7 +1,7 @@
 #include "UIKit/MenuController.h"
 
 #include "Foundation/SystemLog.h"
-#include "UIKit/MenuCalloutView.h"
+#include "MenuCalloutView_p.h"
 #include "UIKit/ViewController.h"
 
 namespace UIKit {

@@ -1,4 +1,4 @@
-#include "UIKit/PressableAreasView.h"
+#include "PressableAreasView_p.h"
 
 #include "UIKit/TouchLocation.h"
 

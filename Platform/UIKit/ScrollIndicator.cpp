@@ -1,4 +1,4 @@
-#include "UIKit/ScrollIndicator.h"
+#include "ScrollIndicator_p.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "UIKit/ScrollView.h"
 
 #include "Foundation/RunLoop.h"
+#include "ScrollIndicator_p.h"
+#include "TouchSession_p.h"
 #include "UIKit/Control.h"
-#include "UIKit/ScrollIndicator.h"
 #include "UIKit/ScrollViewDelegate.h"
-#include "UIKit/TouchSession.h"
 
 #include <algorithm>
 #include <cmath>

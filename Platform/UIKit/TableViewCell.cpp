@@ -1,6 +1,6 @@
 #include "UIKit/TableViewCell.h"
 
-#include "UIKit/CellAccessories.h"
+#include "CellAccessories_p.h"
 #include "UIKit/GraphicsContext.h"
 #include "UIKit/TableView.h"
 

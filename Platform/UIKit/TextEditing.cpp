@@ -1,4 +1,4 @@
-#include "UIKit/TextEditing.h"
+#include "TextEditing_p.h"
 
 #include <QFont>
 #include <QPalette>

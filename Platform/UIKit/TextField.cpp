@@ -1,7 +1,7 @@
 #include "UIKit/TextField.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "UIKit/TextEditing.h"
+#include "TextEditing_p.h"
 #include "UIKit/TextFieldDelegate.h"
 
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "UIKit/TextView.h"
 
-#include "UIKit/TextEditing.h"
+#include "TextEditing_p.h"
 #include "UIKit/TextViewDelegate.h"
 
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
-#include "UIKit/TouchSession.h"
+#include "TouchSession_p.h"
 
 #include "UIKit/GestureRecognizer.h"
 #include "UIKit/ScrollView.h"
 #include "UIKit/View.h"
-#include "UIKit/ViewWidget.h"
+#include "ViewWidget_p.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "UIKit/GestureRecognizer.h"
 #include "UIKit/GraphicsContext.h"
 #include "UIKit/Layer.h"
-#include "UIKit/ViewWidget.h"
+#include "ViewWidget_p.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPixmap>

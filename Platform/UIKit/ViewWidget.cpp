@@ -1,9 +1,9 @@
-#include "UIKit/ViewWidget.h"
+#include "ViewWidget_p.h"
 
 #include "Foundation/SystemLog.h"
+#include "TouchSession_p.h"
 #include "UIKit/GraphicsContext.h"
 #include "UIKit/Layer.h"
-#include "UIKit/TouchSession.h"
 #include "UIKit/View.h"
 #include "UIKit/ViewController.h"
 

@@ -2,8 +2,8 @@
 
 // Platform use only: the panel of an action sheet.
 
+#include "PressableAreasView_p.h"
 #include "UIKit/ActionSheet.h"
-#include "UIKit/PressableAreasView.h"
 
 #include <functional>
 #include <string>

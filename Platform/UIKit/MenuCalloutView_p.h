@@ -2,7 +2,7 @@
 
 // Platform use only: the view that draws the shared edit menu.
 
-#include "UIKit/PressableAreasView.h"
+#include "PressableAreasView_p.h"
 
 #include <functional>
 #include <string>
