@@ -1,4 +1,5 @@
 #include "HttpError.h"
+#include "HttpRequest.h"
 
 namespace Network {
 
@@ -47,6 +48,14 @@ HttpError HttpError::tooManyRedirects()
 {
     return make(HttpErrorCode::TooMuchRedirection,
         "The request failed because it redirected too many times");
+}
+
+HttpError HttpError::answerTooLarge()
+{
+    return HttpError { static_cast<int>(HttpErrorCode::AnswerTooLarge),
+        "The answer is too large: more than "
+            + std::to_string(HttpRequest::maximumAnswerBytes / (1024 * 1024))
+            + " MB, the most this client reads" };
 }
 
 } // namespace Network

@@ -14,6 +14,8 @@ enum class HttpErrorCode : int {
     InternalErrorWhileBuildingRequest = 6,
     InternalErrorWhileApplyingCredentials = 7,
     TooMuchRedirection = 9,
+    // An answer above HttpRequest::maximumAnswerBytes: the request ends before it is all read.
+    AnswerTooLarge = 10,
 };
 
 struct HttpError final {
@@ -27,6 +29,7 @@ struct HttpError final {
     static HttpError cancelled();
     static HttpError badUrl();
     static HttpError tooManyRedirects();
+    static HttpError answerTooLarge();
 
     friend bool operator==(const HttpError&, const HttpError&) = default;
 };

@@ -154,11 +154,19 @@ void HttpRequest::send(const QUrl& url)
     }
 
     m_sslProblem = false;
+    m_arrivedBytes.clear();
     m_reply = sendWith(*m_manager, request, m_requestMethod, m_postBody);
     QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [this] { replyFinished(); });
     QObject::connect(m_reply, &QNetworkReply::sslErrors, m_reply, [this] { m_sslProblem = true; });
-    QObject::connect(
-        m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] { restartTimeOut(); });
+    QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] {
+        restartTimeOut();
+        if (announcesTooLargeAnswer())
+            failTooLarge();
+    });
+    QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] {
+        if (!takeArrivedBytes())
+            failTooLarge();
+    });
     QObject::connect(
         m_reply, &QNetworkReply::uploadProgress, m_reply, [this] { restartTimeOut(); });
     QObject::connect(
@@ -183,11 +191,39 @@ void HttpRequest::restartTimeOut()
         std::chrono::milliseconds(static_cast<long long>(m_timeOutSeconds * 1000)));
 }
 
+bool HttpRequest::announcesTooLargeAnswer() const
+{
+    bool known = false;
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return known && length > maximumAnswerBytes;
+}
+
+bool HttpRequest::takeArrivedBytes()
+{
+    const qint64 available = m_reply->bytesAvailable();
+    if (qint64(m_arrivedBytes.size()) + available > maximumAnswerBytes)
+        return false;
+    const QByteArray chunk = m_reply->read(available);
+    m_arrivedBytes.append(chunk.constData(), std::size_t(chunk.size()));
+    return true;
+}
+
+void HttpRequest::failTooLarge()
+{
+    stopTransfer();
+    m_arrivedBytes = std::string();
+    endWithError(HttpError::answerTooLarge());
+}
+
 void HttpRequest::replyFinished()
 {
     const QNetworkReply::NetworkError error = m_reply->error();
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = m_reply->readAll();
+    if (!takeArrivedBytes()) {
+        failTooLarge();
+        return;
+    }
+    const std::string body = std::exchange(m_arrivedBytes, std::string());
     const QByteArray contentType
         = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QByteArray contentEncoding = m_reply->rawHeader("Content-Encoding");
@@ -199,7 +235,7 @@ void HttpRequest::replyFinished()
         return;
     }
     std::optional<std::string> text = HttpResponseBody::decodedText(
-        std::string_view(body.constData(), std::size_t(body.size())),
+        body,
         std::string_view(contentType.constData(), std::size_t(contentType.size())),
         std::string_view(contentEncoding.constData(), std::size_t(contentEncoding.size())));
     // A body that does not inflate did not arrive whole.

@@ -3,6 +3,7 @@
 #include "CredentialKeeping.h"
 #include "HttpError.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // bytes in std::string. Made to be derived from: a subclass fills the body in buildPostBody().
 class HttpRequest {
 public:
+    // The most an answer may hold once decompressed: ten times the list of 100,000 torrents, far
+    // below what would exhaust the memory. A longer answer ends the request with code 10 as soon
+    // as it says so (its Content-Length) or has come that far.
+    static constexpr std::int64_t maximumAnswerBytes = std::int64_t(256) * 1024 * 1024;
+
     explicit HttpRequest(std::string url);
     virtual ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
@@ -94,6 +100,10 @@ private:
 
     void send(const QUrl& url);
     void replyFinished();
+    // Takes what has arrived so far; false once the answer has gone past the bound.
+    bool takeArrivedBytes();
+    bool announcesTooLargeAnswer() const;
+    void failTooLarge();
     void restartTimeOut();
     void stopTransfer();
     std::optional<Credentials> credentialsToSend(const QUrl& url) const;
@@ -118,6 +128,8 @@ private:
     std::optional<Credentials> m_sentCredentials;
     bool m_sslProblem = false;
 
+    // The answer's bytes read so far, decompressed.
+    std::string m_arrivedBytes;
     int m_responseStatusCode = 0;
     HttpHeaders m_responseHeaders;
     std::string m_responseString;

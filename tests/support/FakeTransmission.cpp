@@ -42,6 +42,14 @@ ScriptedResponse FakeTransmission::answer(const ReceivedRequest& request) const
         response.body = "<h1>500: Internal Server Error</h1>";
         return response;
     }
+    if (!m_sessionId.isEmpty() && request.header("X-Transmission-Session-Id") != m_sessionId) {
+        response.status = 409;
+        response.headers.append({ QByteArray("X-Transmission-Session-Id"), m_sessionId });
+        response.body = "<h1>409: Conflict</h1><p>Your request had an invalid session-id "
+                        "header.</p><p><code>X-Transmission-Session-Id: "
+            + m_sessionId + "</code></p>";
+        return response;
+    }
     const Value call = Foundation::readJson(request.body.toStdString());
     const std::int64_t tag = call["tag"].integerValue();
     QByteArray arguments = "{}";
@@ -51,5 +59,17 @@ ScriptedResponse FakeTransmission::answer(const ReceivedRequest& request) const
         arguments = found->second;
     response.body = "{\"arguments\":" + arguments
         + ",\"result\":\"success\",\"tag\":" + QByteArray::number(qlonglong(tag)) + "}";
+    if (m_compressing) {
+        response.body = compressed(response.body);
+        response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
+    }
     return response;
+}
+
+QByteArray FakeTransmission::compressed(const QByteArray& body) const
+{
+    auto found = m_compressed.find(body);
+    if (found == m_compressed.end())
+        found = m_compressed.emplace(body, ScriptedHttpServer::gzipped(body)).first;
+    return found->second;
 }

@@ -29,6 +29,12 @@ public:
     void setFailing(bool failing) { m_failing = failing; }
     // While holding, answers wait until the server's releaseHeldResponses().
     void setHolding(bool holding) { m_holding = holding; }
+    // Once set, a call carrying any other X-Transmission-Session-Id is answered 409 with this
+    // one, in the header and in the daemon's own 409 text; a new id rotates it as the daemon
+    // does. Empty (the default): every call is answered.
+    void setSessionId(QByteArray id) { m_sessionId = std::move(id); }
+    // Answers gzip-compressed, as the daemon answers a client that accepts gzip.
+    void setCompressing(bool compressing) { m_compressing = compressing; }
 
     // The calls received for `method` (every call when empty), in arrival order: the whole body.
     std::vector<Foundation::Value> calls(const std::string& method = {}) const;
@@ -40,6 +46,12 @@ private:
     ScriptedHttpServer m_server;
     std::map<std::string, QByteArray> m_arguments;
     std::map<std::int64_t, QByteArray> m_tagArguments;
+    QByteArray compressed(const QByteArray& body) const;
+
     bool m_failing = false;
     bool m_holding = false;
+    QByteArray m_sessionId;
+    bool m_compressing = false;
+    // A long answer compresses once, however often it is asked for.
+    mutable std::map<QByteArray, QByteArray> m_compressed;
 };

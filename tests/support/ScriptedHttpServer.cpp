@@ -4,7 +4,10 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -86,11 +89,17 @@ void ScriptedHttpServer::setResponder(
 
 void ScriptedHttpServer::releaseHeldResponses()
 {
+    releaseHeldRequests({});
+}
+
+void ScriptedHttpServer::releaseHeldRequests(
+    const std::function<ScriptedResponse(const ReceivedRequest&)>& answerNow)
+{
     auto held = std::move(m_held);
     m_held.clear();
-    for (auto& [socket, response] : held) {
+    for (Held& entry : held) {
         --m_unanswered;
-        answer(socket, response);
+        answer(entry.socket, answerNow ? answerNow(entry.request) : entry.response);
     }
 }
 
@@ -159,7 +168,7 @@ void ScriptedHttpServer::readFrom(Connection& connection)
             break;
         case ScriptedResponse::Delivery::Held:
             ++m_unanswered;
-            m_held.push_back({ connection.socket, response });
+            m_held.push_back({ connection.socket, response, request });
             break;
         case ScriptedResponse::Delivery::Never:
             ++m_unanswered;
@@ -190,13 +199,69 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const ScriptedResponse& resp
         out += name + ": " + value + "\r\n";
     if (response.gzip)
         out += "Content-Encoding: gzip\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    const qint64 length = response.lazyBodyBytes > 0 ? response.lazyBodyBytes : body.size();
+    if (response.sendsContentLength)
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    else
+        out += "Connection: close\r\n\r\n";
+    if (response.lazyBodyBytes > 0) {
+        socket->write(out);
+        feedLazily(socket, response);
+        return;
+    }
     if (response.trickleIntervalMs > 0) {
         socket->write(out);
         trickle(socket, body, response.trickleIntervalMs);
         return;
     }
+    if (response.resetAfterBodyBytes >= 0) {
+        socket->write(out + body.left(response.resetAfterBodyBytes));
+        resetOnceWritten(socket);
+        return;
+    }
     socket->write(out + body);
+    if (!response.sendsContentLength)
+        socket->disconnectFromHost();
+}
+
+void ScriptedHttpServer::feedLazily(QTcpSocket* socket, const ScriptedResponse& response)
+{
+    constexpr qint64 chunkBytes = 64 * 1024;
+    QByteArray chunk;
+    while (chunk.size() < chunkBytes)
+        chunk += response.fill;
+    auto remaining = std::make_shared<qint64>(response.lazyBodyBytes - response.body.size());
+    const bool closes = !response.sendsContentLength;
+    const auto feed = [socket, chunk, remaining, closes] {
+        // A few chunks ahead of the client at most: the client's reading sets the pace.
+        while (*remaining > 0 && socket->state() == QAbstractSocket::ConnectedState
+            && socket->bytesToWrite() < 4 * chunkBytes) {
+            const qint64 size = std::min<qint64>(*remaining, chunk.size());
+            socket->write(chunk.constData(), size);
+            *remaining -= size;
+        }
+        if (*remaining == 0 && closes && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+    socket->write(response.body);
+    feed();
+}
+
+void ScriptedHttpServer::resetOnceWritten(QTcpSocket* socket)
+{
+    const auto reset = [socket] {
+        // Without lingering, closing the socket sends a reset instead of an orderly end.
+        const linger abrupt { 1, 0 };
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abrupt,
+            sizeof abrupt);
+        socket->abort();
+    };
+    // The bytes must have left before the reset, which would discard them.
+    connect(socket, &QTcpSocket::bytesWritten, socket, [socket, reset] {
+        if (socket->bytesToWrite() == 0)
+            QTimer::singleShot(100, socket, reset);
+    });
 }
 
 void ScriptedHttpServer::trickle(QTcpSocket* socket, QByteArray rest, int intervalMs)

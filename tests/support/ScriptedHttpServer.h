@@ -27,6 +27,14 @@ struct ScriptedResponse {
     bool gzip = false; // sends the body gzip-compressed with "Content-Encoding: gzip"
     Delivery delivery = Delivery::Immediately;
     int trickleIntervalMs = 0; // above 0: the body goes out one byte per interval
+    // Above 0: the body is `body` followed by `fill` repeated up to that many bytes in all, made
+    // only as fast as the client reads it, so that a huge answer costs the server no memory.
+    qint64 lazyBodyBytes = 0;
+    QByteArray fill = " ";
+    // Off: no Content-Length; the body ends when the server closes the connection.
+    bool sendsContentLength = true;
+    // At or above 0: the connection is reset (TCP RST) once that many bytes of the body are out.
+    qint64 resetAfterBodyBytes = -1;
 };
 
 struct ReceivedRequest {
@@ -57,6 +65,9 @@ public:
     void enqueue(ScriptedResponse response);
     void setResponder(std::function<ScriptedResponse(const ReceivedRequest&)> responder);
     void releaseHeldResponses();
+    // Answers every held request with what `answerNow` makes of it at this moment, instead of the
+    // response scripted when it arrived (which an empty function keeps).
+    void releaseHeldRequests(const std::function<ScriptedResponse(const ReceivedRequest&)>& answerNow);
 
     const std::vector<ReceivedRequest>& receivedRequests() const { return m_received; }
     // Requests received whose answer is held or never comes.
@@ -77,12 +88,19 @@ private:
     ScriptedResponse responseFor(const ReceivedRequest& request);
     void answer(QTcpSocket* socket, const ScriptedResponse& response);
     void trickle(QTcpSocket* socket, QByteArray rest, int intervalMs);
+    void feedLazily(QTcpSocket* socket, const ScriptedResponse& response);
+    void resetOnceWritten(QTcpSocket* socket);
 
     std::deque<ScriptedResponse> m_script;
     std::function<ScriptedResponse(const ReceivedRequest&)> m_responder;
     std::vector<ReceivedRequest> m_received;
     std::vector<std::unique_ptr<Connection>> m_connections;
-    std::vector<QPair<QTcpSocket*, ScriptedResponse>> m_held;
+    struct Held {
+        QTcpSocket* socket;
+        ScriptedResponse response;
+        ReceivedRequest request;
+    };
+    std::vector<Held> m_held;
     int m_unanswered = 0;
     QSslCertificate m_certificate;
     QSslKey m_key;

@@ -267,6 +267,40 @@ TEST_F(HttpRequestTest, ErrorTextsAreTheClientsOwn)
     EXPECT_EQ(HttpError::badUrl(), (HttpError { 5, "Unable to create request (bad url?)" }));
     EXPECT_EQ(HttpError::tooManyRedirects(),
         (HttpError { 9, "The request failed because it redirected too many times" }));
+    EXPECT_EQ(HttpError::answerTooLarge(),
+        (HttpError { 10, "The answer is too large: more than 256 MB, the most this client reads" }));
+}
+
+TEST_F(HttpRequestTest, AnAnswerAnnouncedAboveTheBoundEndsAtItsHeaders)
+{
+    // A gigabyte the server makes only as fast as it is read.
+    ScriptedResponse huge = answer(200, "{\"arguments\":{\"torrents\":[", "application/json");
+    huge.lazyBodyBytes = qint64(1) << 30;
+    huge.fill = "{\"id\":1,\"name\":\"filler\"},";
+    server.enqueue(huge);
+    auto request = makeRequest();
+    run(request);
+    ASSERT_EQ(delegate.events.back().kind, Kind::Failed);
+    EXPECT_EQ(request->error(), HttpError::answerTooLarge());
+    EXPECT_TRUE(request->responseString().empty());
+}
+
+TEST_F(HttpRequestTest, ALongAnswerThatCompressesWellIsNoBomb)
+{
+    // Far beyond Qt's own guess at a decompression bomb (10 MB at a ratio above 40), far below
+    // the bound: the daemon's long lists of much the same torrents compress like this.
+    QByteArray list = "[";
+    while (list.size() < 24 * 1024 * 1024)
+        list += "{\"id\":1,\"name\":\"same\",\"status\":6,\"rateUpload\":0},";
+    list += "0]";
+    ScriptedResponse compressed = answer(200, list, "application/json");
+    compressed.gzip = true;
+    server.enqueue(compressed);
+    auto request = makeRequest();
+    run(request, 20000);
+    ASSERT_EQ(delegate.events.back().kind, Kind::Finished)
+        << (request->error() ? request->error()->description : "");
+    EXPECT_EQ(request->responseString().size(), std::size_t(list.size()));
 }
 
 TEST_F(HttpRequestTest, EndlessRedirectsFailWithCodeNine)
