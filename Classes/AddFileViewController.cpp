@@ -27,7 +27,6 @@ constexpr const char* kCellIdentifier = "AddServerViewControllerCellID";
 constexpr double kSectionViewHeight = 45;
 constexpr std::string_view kTorrentSuffix = ".torrent";
 
-
 std::optional<std::string> pasteboardText()
 {
     return Pasteboard::generalPasteboard().string();

@@ -33,12 +33,14 @@ constexpr int kLastRow = 9;
 std::string removingOccurrences(const std::string& text, std::string_view needle)
 {
     const auto sameLetter = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        return std::tolower(static_cast<unsigned char>(a))
+            == std::tolower(static_cast<unsigned char>(b));
     };
     std::string result;
     auto position = text.begin();
     while (true) {
-        const auto found = std::search(position, text.end(), needle.begin(), needle.end(), sameLetter);
+        const auto found
+            = std::search(position, text.end(), needle.begin(), needle.end(), sameLetter);
         result.append(position, found);
         if (found == text.end())
             return result;
@@ -65,15 +67,16 @@ void AddServerViewController::registerInterfaceClass(InterfaceRegistry& registry
     registerOwnBarScreenClass<Form>(registry, "AddServerViewController");
     registry.addOutlet("AddServerViewController", "addServerView", &Form::setAddServerView);
     registry.addOutlet("AddServerViewController", "saveServerButton", &Form::setSaveServerButton);
-    registry.addOutlet("AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
+    registry.addOutlet(
+        "AddServerViewController", "cancelServerButton", &Form::setCancelServerButton);
     addActionOutlet(registry, "AddServerViewController", "saveServer:", &Form::saveServer);
     addActionOutlet(registry, "AddServerViewController", "cancelServer:", &Form::cancelServer);
 }
 
 AddServerViewController::AddServerViewController(std::string nibName)
     : ViewController(std::move(nibName))
-    , m_settingsLabels { "Display name", "Hostname or IP", "Port", "Username", "Password", "RPC", "Use SLL",
-        "Username", "Password", "Interval (sec)" }
+    , m_settingsLabels { "Display name", "Hostname or IP", "Port", "Username", "Password", "RPC",
+        "Use SLL", "Username", "Password", "Interval (sec)" }
     , m_nSettings(std::make_shared<TransmissionServerSettings>())
 {
     // The screen's own file loads with its view, which may be asked for at once.
@@ -82,8 +85,8 @@ AddServerViewController::AddServerViewController(std::string nibName)
     m_nSettings->setDefaults();
 }
 
-AddServerViewController::AddServerViewController(std::string nibName, const TransmissionServerSettings& serverSettings,
-    IndexPath indexPath)
+AddServerViewController::AddServerViewController(
+    std::string nibName, const TransmissionServerSettings& serverSettings, IndexPath indexPath)
     : AddServerViewController(std::move(nibName))
 {
     m_nSettings->setName(serverSettings.name());
@@ -129,7 +132,8 @@ void AddServerViewController::viewDidLoad()
 {
     registerForKeyboardNotifications();
     if (m_addServerView)
-        m_addServerView->setBackgroundColor(Color::colorWithPatternImage(Image::named("alubackgrounddark.png")));
+        m_addServerView->setBackgroundColor(
+            Color::colorWithPatternImage(Image::named("alubackgrounddark.png")));
     view()->setBackgroundColor(Color::grayColor());
     // An edited record that already passes can be saved at once; a new one cannot.
     updateSaveButton();
@@ -146,15 +150,14 @@ void AddServerViewController::viewWillDisappear(bool animated)
 void AddServerViewController::registerForKeyboardNotifications()
 {
     auto& center = Foundation::NotificationCenter::defaultCenter();
-    center.addObserver(this, KeyboardDidShowNotification, [this](const Foundation::Notification& notification) {
-        keyboardWasShown(notification);
-    });
-    center.addObserver(this, KeyboardWillHideNotification, [this](const Foundation::Notification& notification) {
-        keyboardWillHide(notification);
-    });
-    center.addObserver(this, TextFieldTextDidChangeNotification, [this](const Foundation::Notification& notification) {
-        textFieldTextDidChange(notification);
-    });
+    center.addObserver(this, KeyboardDidShowNotification,
+        [this](const Foundation::Notification& notification) { keyboardWasShown(notification); });
+    center.addObserver(this, KeyboardWillHideNotification,
+        [this](const Foundation::Notification& notification) { keyboardWillHide(notification); });
+    center.addObserver(this, TextFieldTextDidChangeNotification,
+        [this](const Foundation::Notification& notification) {
+            textFieldTextDidChange(notification);
+        });
 }
 
 int AddServerViewController::calculateRownum(const IndexPath& indexPath) const
@@ -182,7 +185,8 @@ void AddServerViewController::saveServer()
     if (m_activeField)
         m_activeField->resignFirstResponder();
     if (m_nSettings->ip())
-        m_nSettings->setIp(removingOccurrences(removingOccurrences(m_nSettings->ip().text(), "http://"), "https://"));
+        m_nSettings->setIp(removingOccurrences(
+            removingOccurrences(m_nSettings->ip().text(), "http://"), "https://"));
     if (m_delegate)
         m_delegate->didClickSave(m_nSettings, m_editingIndexPath);
 }
@@ -222,16 +226,35 @@ void AddServerViewController::textFieldTextDidChange(const Foundation::Notificat
         return;
     const std::string text = field->text();
     switch (field->tag()) {
-    case 0: m_nSettings->setName(text); break;
-    case 1: m_nSettings->setIp(text); break;
-    case 2: m_nSettings->setPort(text); break;
-    case 3: m_nSettings->setUser(text); break;
-    case 4: m_nSettings->setPwd(text); break;
-    case 5: m_nSettings->setRpc(text); break;
-    case 7: m_nSettings->setSslUser(text); break;
-    case 8: m_nSettings->setSslPwd(text); break;
-    case 9: m_nSettings->setAutoRefreshInterval(text); break;
-    default: break;
+    case 0:
+        m_nSettings->setName(text);
+        break;
+    case 1:
+        m_nSettings->setIp(text);
+        break;
+    case 2:
+        m_nSettings->setPort(text);
+        break;
+    case 3:
+        m_nSettings->setUser(text);
+        break;
+    case 4:
+        m_nSettings->setPwd(text);
+        break;
+    case 5:
+        m_nSettings->setRpc(text);
+        break;
+    case 7:
+        m_nSettings->setSslUser(text);
+        break;
+    case 8:
+        m_nSettings->setSslPwd(text);
+        break;
+    case 9:
+        m_nSettings->setAutoRefreshInterval(text);
+        break;
+    default:
+        break;
     }
     updateSaveButton();
 }
@@ -240,12 +263,14 @@ void AddServerViewController::keyboardWasShown(const Foundation::Notification& n
 {
     if (m_keyboardShown || !m_addServerView)
         return;
-    const double keyboardHeight = keyboardFrame(notification.object, KeyboardFrameBeginUserInfoKey).height();
+    const double keyboardHeight
+        = keyboardFrame(notification.object, KeyboardFrameBeginUserInfoKey).height();
     Rect frame = m_addServerView->frame();
     frame.size.height -= keyboardHeight;
     m_addServerView->setFrame(frame);
     const int rownum = m_activeField ? m_activeField->tag() : 0;
-    m_addServerView->scrollToRowAtIndexPath(indexPathOfRownum(rownum), TableViewScrollPosition::Top, true);
+    m_addServerView->scrollToRowAtIndexPath(
+        indexPathOfRownum(rownum), TableViewScrollPosition::Top, true);
     m_keyboardShown = true;
 }
 
@@ -253,7 +278,8 @@ void AddServerViewController::keyboardWillHide(const Foundation::Notification& n
 {
     if (!m_addServerView)
         return;
-    const double keyboardHeight = keyboardFrame(notification.object, KeyboardFrameEndUserInfoKey).height();
+    const double keyboardHeight
+        = keyboardFrame(notification.object, KeyboardFrameEndUserInfoKey).height();
     Rect frame = m_addServerView->frame();
     frame.size.height += keyboardHeight;
     m_addServerView->setFrame(frame);
@@ -274,11 +300,14 @@ int AddServerViewController::numberOfRowsInSection(TableView&, int section)
     return 3;
 }
 
-std::shared_ptr<TableViewCell> AddServerViewController::cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+std::shared_ptr<TableViewCell> AddServerViewController::cellForRowAtIndexPath(
+    TableView& tableView, const IndexPath& indexPath)
 {
     const bool switchRow = indexPath.section() == 1 && indexPath.row() == 0;
-    const std::string identifier = switchRow ? kSwitchCellIdentifier : ServerSettingsCell::kTextCellIdentifier;
-    auto cell = std::static_pointer_cast<ServerSettingsCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
+    const std::string identifier
+        = switchRow ? kSwitchCellIdentifier : ServerSettingsCell::kTextCellIdentifier;
+    auto cell = std::static_pointer_cast<ServerSettingsCell>(
+        tableView.dequeueReusableCellWithIdentifier(identifier));
     if (!cell)
         cell = std::make_shared<ServerSettingsCell>(TableViewCellStyle::Default, identifier);
 
@@ -288,22 +317,27 @@ std::shared_ptr<TableViewCell> AddServerViewController::cellForRowAtIndexPath(Ta
         control->setTag(rownum);
         control->removeTarget(this);
         std::weak_ptr<Switch> weakControl = control;
-        control->addTarget(this, [this, weakControl] {
-            if (const auto sender = weakControl.lock())
-                switchAction(*sender);
-        }, ControlEvent::ValueChanged);
+        control->addTarget(
+            this,
+            [this, weakControl] {
+                if (const auto sender = weakControl.lock())
+                    switchAction(*sender);
+            },
+            ControlEvent::ValueChanged);
         control->setOn(m_nSettings->sslEnabled().text() == "1", false);
     } else if (const auto& field = cell->inputField()) {
         m_nSettings->setValueForField(*field, rownum);
         field->setDelegate(this);
         field->setTag(rownum);
         cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-        field->setPlaceholder(TransmissionServerSettings::fieldIsRequired(rownum) ? "Required" : "Optional");
+        field->setPlaceholder(
+            TransmissionServerSettings::fieldIsRequired(rownum) ? "Required" : "Optional");
         field->setSecureTextEntry(TransmissionServerSettings::fieldSecureTextEntry(rownum));
     }
 
     const bool firstOfSection = indexPath.row() == 0 && indexPath.section() < 2;
-    const bool lastOfSection = (indexPath.section() == 0 && indexPath.row() == 5) || (indexPath.section() == 1 && indexPath.row() == 2);
+    const bool lastOfSection = (indexPath.section() == 0 && indexPath.row() == 5)
+        || (indexPath.section() == 1 && indexPath.row() == 2);
     if (firstOfSection)
         cell->setPosition(1);
     else if (lastOfSection)
@@ -318,7 +352,8 @@ std::shared_ptr<TableViewCell> AddServerViewController::cellForRowAtIndexPath(Ta
 std::optional<std::string> AddServerViewController::titleForFooterInSection(TableView&, int section)
 {
     if (section == 0)
-        return "The current Transmission implementation has the default URL as http://host:9091/transmission/rpc.";
+        return "The current Transmission implementation has the default URL as "
+               "http://host:9091/transmission/rpc.";
     if (section == 2)
         return "Hold refresh button\n to enable auto refresh.";
     return std::nullopt;
@@ -334,16 +369,19 @@ std::optional<double> AddServerViewController::heightForFooterInSection(TableVie
     return 90;
 }
 
-std::shared_ptr<View> AddServerViewController::viewForHeaderInSection(TableView& tableView, int section)
+std::shared_ptr<View> AddServerViewController::viewForHeaderInSection(
+    TableView& tableView, int section)
 {
-    static const char* const headers[] = { "Remote server settings", "Security", "Auto refresh settings" };
+    static const char* const headers[]
+        = { "Remote server settings", "Security", "Auto refresh settings" };
     if (section < 0 || section > 2)
         return nullptr;
     const double width = tableView.bounds().width();
     return formSectionView(width, headers[section], Rect(19, 18, width - 30, 20), 1);
 }
 
-std::shared_ptr<View> AddServerViewController::viewForFooterInSection(TableView& tableView, int section)
+std::shared_ptr<View> AddServerViewController::viewForFooterInSection(
+    TableView& tableView, int section)
 {
     const auto text = titleForFooterInSection(tableView, section);
     if (!text)
@@ -354,14 +392,17 @@ std::shared_ptr<View> AddServerViewController::viewForFooterInSection(TableView&
 
 TextField* AddServerViewController::textFieldOfRow(int rownum)
 {
-    const auto cell = std::static_pointer_cast<ServerSettingsCell>(m_addServerView->cellForRowAtIndexPath(indexPathOfRownum(rownum)));
+    const auto cell = std::static_pointer_cast<ServerSettingsCell>(
+        m_addServerView->cellForRowAtIndexPath(indexPathOfRownum(rownum)));
     return cell ? cell->inputField().get() : nullptr;
 }
 
-void AddServerViewController::didSelectRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+void AddServerViewController::didSelectRowAtIndexPath(
+    TableView& tableView, const IndexPath& indexPath)
 {
     const int rownum = calculateRownum(indexPath);
-    const auto cell = std::static_pointer_cast<ServerSettingsCell>(tableView.cellForRowAtIndexPath(indexPath));
+    const auto cell
+        = std::static_pointer_cast<ServerSettingsCell>(tableView.cellForRowAtIndexPath(indexPath));
     if (cell && cell->inputField() && cell->inputField()->tag() == rownum)
         cell->inputField()->becomeFirstResponder();
     tableView.deselectRowAtIndexPath(indexPath, false);
@@ -388,7 +429,8 @@ bool AddServerViewController::textFieldShouldReturn(TextField& textField)
         return false;
     }
     // A row off screen has no cell until it is scrolled into sight.
-    m_addServerView->scrollToRowAtIndexPath(indexPathOfRownum(next), TableViewScrollPosition::None, false);
+    m_addServerView->scrollToRowAtIndexPath(
+        indexPathOfRownum(next), TableViewScrollPosition::None, false);
     m_addServerView->layoutIfNeeded();
     if (TextField* field = textFieldOfRow(next))
         field->becomeFirstResponder();

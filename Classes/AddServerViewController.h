@@ -48,9 +48,15 @@ public:
     void setDelegate(AddServerViewControllerDelegate* delegate) { m_delegate = delegate; }
     const std::shared_ptr<UIKit::TableView>& addServerView() const { return m_addServerView; }
     void setAddServerView(std::shared_ptr<UIKit::TableView> tableView);
-    const std::shared_ptr<UIKit::BarButtonItem>& saveServerButton() const { return m_saveServerButton; }
+    const std::shared_ptr<UIKit::BarButtonItem>& saveServerButton() const
+    {
+        return m_saveServerButton;
+    }
     void setSaveServerButton(std::shared_ptr<UIKit::BarButtonItem> button);
-    const std::shared_ptr<UIKit::BarButtonItem>& cancelServerButton() const { return m_cancelServerButton; }
+    const std::shared_ptr<UIKit::BarButtonItem>& cancelServerButton() const
+    {
+        return m_cancelServerButton;
+    }
     void setCancelServerButton(std::shared_ptr<UIKit::BarButtonItem> button);
     const std::vector<std::string>& settingsLabels() const { return m_settingsLabels; }
     bool keyboardShown() const { return m_keyboardShown; }
@@ -72,14 +78,20 @@ public:
 
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView,
-        const UIKit::IndexPath& indexPath) override;
-    std::optional<std::string> titleForFooterInSection(UIKit::TableView& tableView, int section) override;
-    std::optional<double> heightForHeaderInSection(UIKit::TableView& tableView, int section) override;
-    std::optional<double> heightForFooterInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::View> viewForHeaderInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::View> viewForFooterInSection(UIKit::TableView& tableView, int section) override;
-    void didSelectRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    std::optional<std::string> titleForFooterInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::optional<double> heightForHeaderInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::optional<double> heightForFooterInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::shared_ptr<UIKit::View> viewForHeaderInSection(
+        UIKit::TableView& tableView, int section) override;
+    std::shared_ptr<UIKit::View> viewForFooterInSection(
+        UIKit::TableView& tableView, int section) override;
+    void didSelectRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
 
     void textFieldDidBeginEditing(UIKit::TextField& textField) override;
     void textFieldDidEndEditing(UIKit::TextField& textField) override;

@@ -48,19 +48,21 @@ void BTServerRequest::torrentStop(const Value& ids)
 void BTServerRequest::torrentRemove(const Value& ids, int removeLocalData)
 {
     sendRequestForMethod("torrent-remove",
-        Value::dictionary({ { "ids", ids }, { "delete-local-data", Value::integer(removeLocalData) } }),
+        Value::dictionary(
+            { { "ids", ids }, { "delete-local-data", Value::integer(removeLocalData) } }),
         kTagTorrentRemove);
 }
 
 void BTServerRequest::torrentReannounce(const Value& ids)
 {
-    sendRequestForMethod("torrent-reannounce", Value::dictionary({ { "ids", ids } }), kTagTorrentReannounce);
+    sendRequestForMethod(
+        "torrent-reannounce", Value::dictionary({ { "ids", ids } }), kTagTorrentReannounce);
 }
 
 void BTServerRequest::torrentAdd(std::string_view metainfoBase64)
 {
-    sendRequestForMethod(
-        "torrent-add", Value::dictionary({ { "metainfo", Value(metainfoBase64) } }), kTagTorrentAdd);
+    sendRequestForMethod("torrent-add",
+        Value::dictionary({ { "metainfo", Value(metainfoBase64) } }), kTagTorrentAdd);
 }
 
 void BTServerRequest::torrentAddFromLink(std::string_view link)
@@ -138,5 +140,6 @@ void BTServerRequest::receiveResponse(const Foundation::Notification& notificati
 void BTServerRequest::receiveError(const Foundation::Notification& notification)
 {
     unregisterAllRequests();
-    NotificationCenter::defaultCenter().post(std::to_string(kTagRequestFailed), this, notification.object);
+    NotificationCenter::defaultCenter().post(
+        std::to_string(kTagRequestFailed), this, notification.object);
 }

@@ -46,7 +46,8 @@ public:
     const std::map<std::string, int>& activeRequests() const { return m_activeRequests; }
 
     // `ids` absent asks for every torrent.
-    void requestTorrentGetFields(const Foundation::Value& fields, const Foundation::Value& ids, int tag);
+    void requestTorrentGetFields(
+        const Foundation::Value& fields, const Foundation::Value& ids, int tag);
     void requestTorrentSet(const Foundation::Value& arguments, int tag);
     void torrentStart(const Foundation::Value& ids);
     void torrentStop(const Foundation::Value& ids);

@@ -5,8 +5,8 @@
 #include "Foundation/Format.h"
 #include "Foundation/SystemLog.h"
 
-using Foundation::Value;
 using Foundation::format;
+using Foundation::Value;
 
 std::string Common::toSize(double size, const Value& bytesInKB)
 {

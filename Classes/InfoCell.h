@@ -23,9 +23,15 @@ public:
     const std::shared_ptr<UIKit::Label>& label4() const { return m_label4; }
     void setLabel4(std::shared_ptr<UIKit::Label> label) { m_label4 = std::move(label); }
     const std::shared_ptr<UIKit::Button>& contactButton() const { return m_contactButton; }
-    void setContactButton(std::shared_ptr<UIKit::Button> button) { m_contactButton = std::move(button); }
+    void setContactButton(std::shared_ptr<UIKit::Button> button)
+    {
+        m_contactButton = std::move(button);
+    }
     const std::shared_ptr<UIKit::Button>& twitterButton() const { return m_twitterButton; }
-    void setTwitterButton(std::shared_ptr<UIKit::Button> button) { m_twitterButton = std::move(button); }
+    void setTwitterButton(std::shared_ptr<UIKit::Button> button)
+    {
+        m_twitterButton = std::move(button);
+    }
 
 private:
     std::shared_ptr<UIKit::Label> m_label1;

@@ -6,7 +6,8 @@
 namespace InfoSettings {
 
 inline constexpr std::string_view kSupportEmailAddress = "support@swarmlyte.example";
-inline constexpr std::string_view kSocialProfileAddress = "https://social.swarmlyte.example/@swarmlyte";
+inline constexpr std::string_view kSocialProfileAddress
+    = "https://social.swarmlyte.example/@swarmlyte";
 inline constexpr std::string_view kNoticeLine = "Remote control for Transmission";
 inline constexpr std::string_view kSupportForumAddress = "forum.swarmlyte.example";
 

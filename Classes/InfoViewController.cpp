@@ -16,7 +16,8 @@
 void InfoViewController::registerInterfaceClass(UIKit::InterfaceRegistry& registry)
 {
     registry.registerClass<InfoViewController>("InfoViewController", "TableViewController");
-    registry.addOutlet("InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
+    registry.addOutlet(
+        "InfoViewController", "infoTableView", &InfoViewController::setInfoTableView);
 }
 
 std::string InfoViewController::addingPercentEscapes(std::string_view text)
@@ -26,7 +27,8 @@ std::string InfoViewController::addingPercentEscapes(std::string_view text)
     std::string escaped;
     for (const char character : text) {
         const auto byte = static_cast<unsigned char>(character);
-        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
+            || (byte >= '0' && byte <= '9');
         if (alphanumeric || (byte != 0 && std::strchr(kept, byte))) {
             escaped += character;
             continue;
@@ -49,8 +51,10 @@ RowTexts textsForRow(int row)
 {
     if (row == 2) {
         return { "Swarmlyte",
-            Foundation::format("Version %@", Foundation::Bundle::infoValue("CFBundleShortVersionString")),
-            std::string(InfoSettings::kNoticeLine), std::string(InfoSettings::kSupportForumAddress) };
+            Foundation::format(
+                "Version %@", Foundation::Bundle::infoValue("CFBundleShortVersionString")),
+            std::string(InfoSettings::kNoticeLine),
+            std::string(InfoSettings::kSupportForumAddress) };
     }
     return { {}, {}, {}, {}, row == 3 };
 }
@@ -63,14 +67,16 @@ std::string InfoViewController::supportMailLink()
 {
     const std::string version = Foundation::Bundle::infoValue("CFBundleShortVersionString").text();
     const std::string subject = Foundation::format("%@ v%@", "Swarmlyte", version);
-    return Foundation::format("mailto:?to=%@&subject=%@&body=%@", addingPercentEscapes(InfoSettings::kSupportEmailAddress),
-        addingPercentEscapes(subject), addingPercentEscapes(""));
+    return Foundation::format("mailto:?to=%@&subject=%@&body=%@",
+        addingPercentEscapes(InfoSettings::kSupportEmailAddress), addingPercentEscapes(subject),
+        addingPercentEscapes(""));
 }
 
 void InfoViewController::viewDidLoad()
 {
     UIKit::TableViewController::viewDidLoad();
-    tableView()->setBackgroundColor(UIKit::Color::colorWithPatternImage(UIKit::Image::named("alubackgrounddark.png")));
+    tableView()->setBackgroundColor(
+        UIKit::Color::colorWithPatternImage(UIKit::Image::named("alubackgrounddark.png")));
     tableView()->setSeparatorStyle(UIKit::TableViewCellSeparatorStyle::None);
 }
 
@@ -84,13 +90,17 @@ int InfoViewController::numberOfRowsInSection(UIKit::TableView&, int)
     return 5;
 }
 
-std::shared_ptr<UIKit::TableViewCell> InfoViewController::cellForRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath)
+std::shared_ptr<UIKit::TableViewCell> InfoViewController::cellForRowAtIndexPath(
+    UIKit::TableView& tableView, const UIKit::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<InfoCell>(tableView.dequeueReusableCellWithIdentifier("InfoCell"));
+    auto cell = std::dynamic_pointer_cast<InfoCell>(
+        tableView.dequeueReusableCellWithIdentifier("InfoCell"));
     if (!cell) {
         cell = std::make_shared<InfoCell>(UIKit::TableViewCellStyle::Default, "InfoCell");
-        cell->contactButton()->addTarget(this, [this] { sendEmailTo(); }, UIKit::ControlEvent::TouchUpInside);
-        cell->twitterButton()->addTarget(this, [this] { followMeOnTwitter(); }, UIKit::ControlEvent::TouchUpInside);
+        cell->contactButton()->addTarget(
+            this, [this] { sendEmailTo(); }, UIKit::ControlEvent::TouchUpInside);
+        cell->twitterButton()->addTarget(
+            this, [this] { followMeOnTwitter(); }, UIKit::ControlEvent::TouchUpInside);
     }
     const RowTexts texts = textsForRow(indexPath.row());
     cell->label1()->setText(texts.label1);
@@ -102,9 +112,7 @@ std::shared_ptr<UIKit::TableViewCell> InfoViewController::cellForRowAtIndexPath(
     return cell;
 }
 
-void InfoViewController::didSelectRowAtIndexPath(UIKit::TableView&, const UIKit::IndexPath&)
-{
-}
+void InfoViewController::didSelectRowAtIndexPath(UIKit::TableView&, const UIKit::IndexPath&) { }
 
 void InfoViewController::sendEmailTo()
 {
@@ -113,5 +121,6 @@ void InfoViewController::sendEmailTo()
 
 void InfoViewController::followMeOnTwitter()
 {
-    UIKit::Application::sharedApplication().openURL(Foundation::Value::url(InfoSettings::kSocialProfileAddress));
+    UIKit::Application::sharedApplication().openURL(
+        Foundation::Value::url(InfoSettings::kSocialProfileAddress));
 }

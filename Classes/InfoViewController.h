@@ -19,7 +19,10 @@ public:
     InfoViewController();
 
     const std::shared_ptr<UIKit::TableView>& infoTableView() const { return m_infoTableView; }
-    void setInfoTableView(std::shared_ptr<UIKit::TableView> tableView) { m_infoTableView = std::move(tableView); }
+    void setInfoTableView(std::shared_ptr<UIKit::TableView> tableView)
+    {
+        m_infoTableView = std::move(tableView);
+    }
 
     // The support mail link (mailto:?to=...&subject=...&body=...) that sendEmailTo opens.
     static std::string supportMailLink();
@@ -30,8 +33,10 @@ public:
     void viewDidLoad() override;
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
 
     void sendEmailTo();
     void followMeOnTwitter();

@@ -14,7 +14,8 @@ constexpr double kRefreshingInset = 60;
 
 void PullToRefreshTableViewController::registerInterfaceClass(UIKit::InterfaceRegistry& registry)
 {
-    registry.registerClass<PullToRefreshTableViewController>("PullToRefreshTableViewController", "TableViewController");
+    registry.registerClass<PullToRefreshTableViewController>(
+        "PullToRefreshTableViewController", "TableViewController");
 }
 
 void PullToRefreshTableViewController::viewDidLoad()
@@ -24,8 +25,10 @@ void PullToRefreshTableViewController::viewDidLoad()
         return;
     const auto table = tableView();
     const double height = table->bounds().height();
-    auto header = std::make_shared<Views::PullToRefreshHeaderView>(UIKit::Rect(0, -height, 320, height));
-    header->setBackgroundColor(UIKit::Color::colorWithPatternImage(UIKit::Image::named("alubackgrounddark.png")));
+    auto header
+        = std::make_shared<Views::PullToRefreshHeaderView>(UIKit::Rect(0, -height, 320, height));
+    header->setBackgroundColor(
+        UIKit::Color::colorWithPatternImage(UIKit::Image::named("alubackgrounddark.png")));
     header->setBottomBorderThickness(1);
     m_refreshHeaderView = header;
     table->addSubview(std::move(header));
@@ -48,12 +51,14 @@ int PullToRefreshTableViewController::numberOfRowsInSection(UIKit::TableView&, i
     return 1;
 }
 
-std::shared_ptr<UIKit::TableViewCell> PullToRefreshTableViewController::cellForRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath)
+std::shared_ptr<UIKit::TableViewCell> PullToRefreshTableViewController::cellForRowAtIndexPath(
+    UIKit::TableView& tableView, const UIKit::IndexPath& indexPath)
 {
     return UIKit::TableViewController::cellForRowAtIndexPath(tableView, indexPath);
 }
 
-void PullToRefreshTableViewController::didSelectRowAtIndexPath(UIKit::TableView&, const UIKit::IndexPath&)
+void PullToRefreshTableViewController::didSelectRowAtIndexPath(
+    UIKit::TableView&, const UIKit::IndexPath&)
 {
 }
 
@@ -63,9 +68,11 @@ void PullToRefreshTableViewController::scrollViewDidScroll(UIKit::ScrollView& sc
     if (!header || !scrollView.isDragging())
         return;
     const double y = scrollView.contentOffset().y;
-    if (header->state() == Views::PullToRefreshHeaderView::kReleaseToRefresh && y > kReleaseDistance && y < 0 && !m_reloading)
+    if (header->state() == Views::PullToRefreshHeaderView::kReleaseToRefresh && y > kReleaseDistance
+        && y < 0 && !m_reloading)
         header->setState(Views::PullToRefreshHeaderView::kPullToRefresh);
-    else if (header->state() == Views::PullToRefreshHeaderView::kPullToRefresh && y < kReleaseDistance && !m_reloading)
+    else if (header->state() == Views::PullToRefreshHeaderView::kPullToRefresh
+        && y < kReleaseDistance && !m_reloading)
         header->setState(Views::PullToRefreshHeaderView::kReleaseToRefresh);
 }
 

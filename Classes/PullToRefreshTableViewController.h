@@ -21,7 +21,10 @@ public:
 
     using UIKit::TableViewController::TableViewController;
 
-    Views::PullToRefreshHeaderView* refreshHeaderView() const { return m_refreshHeaderView.lock().get(); }
+    Views::PullToRefreshHeaderView* refreshHeaderView() const
+    {
+        return m_refreshHeaderView.lock().get();
+    }
     bool isReloading() const { return m_reloading; }
     void setReloading(bool reloading) { m_reloading = reloading; }
 
@@ -30,8 +33,10 @@ public:
 
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
 
     void scrollViewDidScroll(UIKit::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(UIKit::ScrollView& scrollView, bool willDecelerate) override;

@@ -24,9 +24,11 @@ std::optional<std::string> encodedAsSingleBytes(std::string_view text, char32_t 
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-            : (lead >> 3) == 0x1E                                                    ? 4
-                                                                                     : 0;
+        const int length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6       ? 2
+            : (lead >> 4) == 0xE       ? 3
+            : (lead >> 3) == 0x1E      ? 4
+                                       : 0;
         if (length == 0 || i + length > text.size())
             return std::nullopt;
         char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
@@ -79,8 +81,10 @@ std::string mimeTypeForPath(std::string_view path)
     if (dot == std::string::npos)
         return std::string(defaultContentType);
     std::string extension = name.substr(dot + 1);
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    const auto found = std::ranges::find(types, std::string_view(extension), &std::pair<std::string_view, std::string_view>::first);
+    std::ranges::transform(
+        extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto found = std::ranges::find(
+        types, std::string_view(extension), &std::pair<std::string_view, std::string_view>::first);
     return std::string(found == types.end() ? defaultContentType : found->second);
 }
 
@@ -96,7 +100,8 @@ Value withoutKey(const Value& entries, std::string_view key)
     return Value::list(std::move(kept));
 }
 
-Value fileEntry(const Value& data, const Value& fileName, const Value& contentType, std::string_view key)
+Value fileEntry(
+    const Value& data, const Value& fileName, const Value& contentType, std::string_view key)
 {
     Value entry = Value::dictionary({ { "data", data }, { "key", Value(key) } });
     entry.set("fileName", fileName);

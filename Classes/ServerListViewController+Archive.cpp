@@ -38,7 +38,8 @@ std::string freeCopyPath(const std::string& path)
 
 std::string ServerListViewController::dataFilePath() const
 {
-    return Foundation::FileManager::appendingPathComponent(Foundation::Paths::documentsDirectory(), kArchiveFileName);
+    return Foundation::FileManager::appendingPathComponent(
+        Foundation::Paths::documentsDirectory(), kArchiveFileName);
 }
 
 void ServerListViewController::loadArchive()
@@ -52,9 +53,11 @@ void ServerListViewController::loadArchive()
         // What cannot be read cannot be copied: the file itself goes aside, out of the save's way.
         const std::string aside = freeCopyPath(path);
         if (Foundation::FileManager::moveFile(path, aside))
-            Foundation::SystemLog::write("The server list " + path + " cannot be read; the list starts empty and the file is moved to " + aside);
+            Foundation::SystemLog::write("The server list " + path
+                + " cannot be read; the list starts empty and the file is moved to " + aside);
         else
-            Foundation::SystemLog::write("The server list " + path + " cannot be read nor moved to " + aside + "; the list starts empty");
+            Foundation::SystemLog::write("The server list " + path + " cannot be read nor moved to "
+                + aside + "; the list starts empty");
         forgetStoredPasswords();
         return;
     }
@@ -76,14 +79,17 @@ void ServerListViewController::loadArchive()
     m_serverSettingsList = std::move(records.value());
 }
 
-void ServerListViewController::keepUnreadableArchive(const std::string& path, const std::string& bytes, const std::string& fault)
+void ServerListViewController::keepUnreadableArchive(
+    const std::string& path, const std::string& bytes, const std::string& fault)
 {
     // The next save replaces the file: what it held stays readable by hand in the copy.
     const std::string copy = freeCopyPath(path);
     if (Foundation::FileManager::writeFileAtomically(copy, bytes))
-        Foundation::SystemLog::write("The server list " + path + " " + fault + "; the list starts empty and the file is kept as " + copy);
+        Foundation::SystemLog::write("The server list " + path + " " + fault
+            + "; the list starts empty and the file is kept as " + copy);
     else
-        Foundation::SystemLog::write("The server list " + path + " " + fault + " and cannot be kept as " + copy + "; the list starts empty");
+        Foundation::SystemLog::write("The server list " + path + " " + fault
+            + " and cannot be kept as " + copy + "; the list starts empty");
     forgetStoredPasswords();
 }
 

@@ -42,8 +42,10 @@ constexpr double kSavedOverlayMinShowTime = 0.8;
 
 void ServerListViewController::registerInterfaceClass(InterfaceRegistry& registry)
 {
-    registry.registerClass<ServerListViewController>("ServerListViewController", "TableViewController");
-    registry.addOutlet("ServerListViewController", "serverListTableView", &ServerListViewController::setServerListTableView);
+    registry.registerClass<ServerListViewController>(
+        "ServerListViewController", "TableViewController");
+    registry.addOutlet("ServerListViewController", "serverListTableView",
+        &ServerListViewController::setServerListTableView);
 }
 
 ServerListViewController::ServerListViewController() = default;
@@ -83,11 +85,20 @@ void ServerListViewController::viewDidLoad()
 
     auto& center = Foundation::NotificationCenter::defaultCenter();
     const void* application = &Application::sharedApplication();
-    center.addObserver(this, std::string(UIApplicationWillTerminateNotification),
-        [this](const Foundation::Notification& notification) { applicationWillTerminate(notification); }, application);
-    center.addObserver(this, std::string(UIApplicationDidEnterBackgroundNotification),
-        [this](const Foundation::Notification& notification) { applicationDidEnterBackground(notification); }, application);
-    center.addObserver(this, "addNewFile", [this](const Foundation::Notification&) { addNewFile(); });
+    center.addObserver(
+        this, std::string(UIApplicationWillTerminateNotification),
+        [this](const Foundation::Notification& notification) {
+            applicationWillTerminate(notification);
+        },
+        application);
+    center.addObserver(
+        this, std::string(UIApplicationDidEnterBackgroundNotification),
+        [this](const Foundation::Notification& notification) {
+            applicationDidEnterBackground(notification);
+        },
+        application);
+    center.addObserver(
+        this, "addNewFile", [this](const Foundation::Notification&) { addNewFile(); });
     center.addObserver(this, std::string(Security::CredentialStoreDidFailNotification),
         [this](const Foundation::Notification&) { warnIfPasswordsCannotBeKept(); });
 
@@ -113,9 +124,11 @@ int ServerListViewController::numberOfRowsInSection(TableView&, int)
     return count;
 }
 
-std::shared_ptr<TableViewCell> ServerListViewController::cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+std::shared_ptr<TableViewCell> ServerListViewController::cellForRowAtIndexPath(
+    TableView& tableView, const IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<ServerCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell = std::dynamic_pointer_cast<ServerCell>(
+        tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell) {
         cell = std::make_shared<ServerCell>(TableViewCellStyle::Default, kCellIdentifier);
         auto editButton = Button::buttonWithType(ButtonType::Custom);
@@ -128,7 +141,8 @@ std::shared_ptr<TableViewCell> ServerListViewController::cellForRowAtIndexPath(T
             ControlEvent::TouchUpInside);
         cell->setEditingAccessoryView(std::move(editButton));
     }
-    const TransmissionServerSettings& record = *m_serverSettingsList.at(std::size_t(indexPath.row()));
+    const TransmissionServerSettings& record
+        = *m_serverSettingsList.at(std::size_t(indexPath.row()));
     cell->name()->setText(Foundation::format("%@", record.name()));
     cell->ipPort()->setText(Foundation::format("IP:%@:%@", record.ip(), record.port()));
     cell->setPosition(Views::GroupedCellBackgroundView::positionForRow(
@@ -136,7 +150,8 @@ std::shared_ptr<TableViewCell> ServerListViewController::cellForRowAtIndexPath(T
     return cell;
 }
 
-void ServerListViewController::commitEditingStyle(TableView& tableView, TableViewCellEditingStyle, const IndexPath& indexPath)
+void ServerListViewController::commitEditingStyle(
+    TableView& tableView, TableViewCellEditingStyle, const IndexPath& indexPath)
 {
     m_serverSettingsList.erase(m_serverSettingsList.begin() + indexPath.row());
     tableView.deleteRowsAtIndexPaths({ indexPath }, TableViewRowAnimation::Fade);
@@ -162,15 +177,18 @@ void ServerListViewController::addServer()
 void ServerListViewController::editServerButtonPressed(Control&, const Event& event)
 {
     const std::shared_ptr<TableView> table = tableView();
-    const std::optional<IndexPath> indexPath = table->indexPathForRowAtPoint(touchLocation(event, table.get()));
+    const std::optional<IndexPath> indexPath
+        = table->indexPathForRowAtPoint(touchLocation(event, table.get()));
     if (!indexPath)
         return;
-    const std::shared_ptr<TransmissionServerSettings> record = m_serverSettingsList.at(std::size_t(indexPath->row()));
+    const std::shared_ptr<TransmissionServerSettings> record
+        = m_serverSettingsList.at(std::size_t(indexPath->row()));
     // The form copies the passwords, so it opens once the store has answered for them.
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     record->whenPasswordsKnown([weakSelf, record, row = *indexPath] {
         if (const auto self = std::static_pointer_cast<ServerListViewController>(weakSelf.lock()))
-            self->presentForm(std::make_shared<AddServerViewController>(kServerFormInterfaceFile, *record, row));
+            self->presentForm(
+                std::make_shared<AddServerViewController>(kServerFormInterfaceFile, *record, row));
     });
 }
 
@@ -193,7 +211,8 @@ void ServerListViewController::toggleEdit()
     editButton->setStyle(editing ? BarButtonItem::Style::Done : BarButtonItem::Style::Plain);
 }
 
-void ServerListViewController::didClickSave(std::shared_ptr<TransmissionServerSettings> settings, const IndexPath& indexPath)
+void ServerListViewController::didClickSave(
+    std::shared_ptr<TransmissionServerSettings> settings, const IndexPath& indexPath)
 {
     const std::shared_ptr<Window> keyWindow = Application::sharedApplication().keyWindow();
     // Without a key window (nothing on screen yet) the overlay covers this screen instead.
@@ -225,7 +244,9 @@ void ServerListViewController::warnIfPasswordsCannotBeKept()
     if (m_toldPasswordsNotKept || Security::CredentialStore::current().isAvailable())
         return;
     const bool holdsPassword = std::any_of(m_serverSettingsList.begin(), m_serverSettingsList.end(),
-        [](const std::shared_ptr<TransmissionServerSettings>& record) { return record->hasPasswordOutsideTheArchive(); });
+        [](const std::shared_ptr<TransmissionServerSettings>& record) {
+            return record->hasPasswordOutsideTheArchive();
+        });
     if (!holdsPassword)
         return;
     // Why the store failed is in the log; the user needs to know only what it means for them.

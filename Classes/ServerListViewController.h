@@ -47,12 +47,24 @@ public:
 
     const ServerSettingsList& serverSettingsList() const { return m_serverSettingsList; }
     void setServerSettingsList(ServerSettingsList list) { m_serverSettingsList = std::move(list); }
-    const std::shared_ptr<UIKit::TableView>& serverListTableView() const { return m_serverListTableView; }
-    void setServerListTableView(std::shared_ptr<UIKit::TableView> tableView) { m_serverListTableView = std::move(tableView); }
+    const std::shared_ptr<UIKit::TableView>& serverListTableView() const
+    {
+        return m_serverListTableView;
+    }
+    void setServerListTableView(std::shared_ptr<UIKit::TableView> tableView)
+    {
+        m_serverListTableView = std::move(tableView);
+    }
     const std::shared_ptr<UIKit::Label>& noServersLabel() const { return m_noServersLabel; }
-    void setNoServersLabel(std::shared_ptr<UIKit::Label> label) { m_noServersLabel = std::move(label); }
+    void setNoServersLabel(std::shared_ptr<UIKit::Label> label)
+    {
+        m_noServersLabel = std::move(label);
+    }
     const std::shared_ptr<BTServerRequest>& btrequest() const { return m_btrequest; }
-    void setBtrequest(std::shared_ptr<BTServerRequest> request) { m_btrequest = std::move(request); }
+    void setBtrequest(std::shared_ptr<BTServerRequest> request)
+    {
+        m_btrequest = std::move(request);
+    }
     // The "Settings saved" overlay while it is up.
     const std::shared_ptr<Views::ProgressOverlay>& hud() const { return m_hud; }
 
@@ -60,11 +72,12 @@ public:
     void viewDidAppear(bool animated) override;
     int numberOfSectionsInTableView(UIKit::TableView& tableView) override;
     int numberOfRowsInSection(UIKit::TableView& tableView, int section) override;
-    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(UIKit::TableView& tableView,
-        const UIKit::IndexPath& indexPath) override;
-    void commitEditingStyle(UIKit::TableView& tableView, UIKit::TableViewCellEditingStyle editingStyle,
-        const UIKit::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    std::shared_ptr<UIKit::TableViewCell> cellForRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
+    void commitEditingStyle(UIKit::TableView& tableView,
+        UIKit::TableViewCellEditingStyle editingStyle, const UIKit::IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(
+        UIKit::TableView& tableView, const UIKit::IndexPath& indexPath) override;
 
     void addServer();
     void editServerButtonPressed(UIKit::Control& sender, const UIKit::Event& event);
@@ -76,9 +89,11 @@ public:
     std::string dataFilePath() const;
     void saveSettings();
 
-    void didClickSave(std::shared_ptr<TransmissionServerSettings> settings, const UIKit::IndexPath& indexPath) override;
+    void didClickSave(std::shared_ptr<TransmissionServerSettings> settings,
+        const UIKit::IndexPath& indexPath) override;
     void didClickCancel() override;
-    void addFileDidClickApply(std::shared_ptr<TransmissionServerSettings> serverSettings, const std::string& fileLink) override;
+    void addFileDidClickApply(std::shared_ptr<TransmissionServerSettings> serverSettings,
+        const std::string& fileLink) override;
     void addFileDidClickCancel() override;
     void hudWasHidden(Views::ProgressOverlay& overlay) override;
 
@@ -92,7 +107,8 @@ private:
     UIKit::ViewController* topModalScreen();
     // Keeps the bytes of an archive that cannot be read beside it, before a save replaces it;
     // `fault` says what is wrong with it, in the log.
-    void keepUnreadableArchive(const std::string& path, const std::string& bytes, const std::string& fault);
+    void keepUnreadableArchive(
+        const std::string& path, const std::string& bytes, const std::string& fault);
     void forgetStoredPasswords();
     static Foundation::Value pendingFileURL();
     static void clearPendingFileURL();

@@ -30,7 +30,10 @@ public:
     void setInputField(std::shared_ptr<UIKit::TextField> field) { m_inputField = std::move(field); }
     // None in a text row.
     const std::shared_ptr<UIKit::Switch>& switchControl() const { return m_switchControl; }
-    void setSwitchControl(std::shared_ptr<UIKit::Switch> control) { m_switchControl = std::move(control); }
+    void setSwitchControl(std::shared_ptr<UIKit::Switch> control)
+    {
+        m_switchControl = std::move(control);
+    }
 
     // 0 single row, 1 first, 2 last, 3 middle of its section.
     void setPosition(int position);

@@ -23,7 +23,8 @@ void SwarmlyteAppDelegate::registerInterfaceClass(UIKit::InterfaceRegistry& regi
 {
     registry.registerClass<SwarmlyteAppDelegate>("SwarmlyteAppDelegate", "");
     registry.addOutlet("SwarmlyteAppDelegate", "window", &SwarmlyteAppDelegate::setWindow);
-    registry.addOutlet("SwarmlyteAppDelegate", "tabBarController", &SwarmlyteAppDelegate::setTabBarController);
+    registry.addOutlet(
+        "SwarmlyteAppDelegate", "tabBarController", &SwarmlyteAppDelegate::setTabBarController);
 }
 
 void SwarmlyteAppDelegate::setFileSystemRoot(std::string path)
@@ -65,7 +66,8 @@ void SwarmlyteAppDelegate::prepareFolders()
     mkdir(inboxPath().c_str(), 0755);
 }
 
-bool SwarmlyteAppDelegate::didFinishLaunchingWithOptions(UIKit::Application&, const Foundation::Value& launchOptions)
+bool SwarmlyteAppDelegate::didFinishLaunchingWithOptions(
+    UIKit::Application&, const Foundation::Value& launchOptions)
 {
     prepareFolders();
     if (const Foundation::Value& url = launchOptions[UIKit::UIApplicationLaunchOptionsURLKey])

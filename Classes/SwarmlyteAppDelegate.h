@@ -30,14 +30,21 @@ public:
 
     const std::shared_ptr<UIKit::Window>& window() const { return m_window; }
     void setWindow(std::shared_ptr<UIKit::Window> window) { m_window = std::move(window); }
-    const std::shared_ptr<UIKit::TabBarController>& tabBarController() const { return m_tabBarController; }
-    void setTabBarController(std::shared_ptr<UIKit::TabBarController> controller) { m_tabBarController = std::move(controller); }
+    const std::shared_ptr<UIKit::TabBarController>& tabBarController() const
+    {
+        return m_tabBarController;
+    }
+    void setTabBarController(std::shared_ptr<UIKit::TabBarController> controller)
+    {
+        m_tabBarController = std::move(controller);
+    }
     const std::string& nFilePath() const { return m_nFilePath; }
     void setNFilePath(std::string path) { m_nFilePath = std::move(path); }
     const Foundation::Value& nFileURL() const { return m_nFileURL; }
     void setNFileURL(Foundation::Value url) { m_nFileURL = std::move(url); }
 
-    bool didFinishLaunchingWithOptions(UIKit::Application& application, const Foundation::Value& launchOptions) override;
+    bool didFinishLaunchingWithOptions(
+        UIKit::Application& application, const Foundation::Value& launchOptions) override;
     bool openURL(UIKit::Application& application, const Foundation::Value& url,
         const Foundation::Value& sourceApplication, const Foundation::Value& annotation) override;
     void applicationWillResignActive(UIKit::Application&) override { }

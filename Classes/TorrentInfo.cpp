@@ -31,9 +31,10 @@ const TorrentInfo::Field TorrentInfo::fields[] = {
 namespace {
 
 // The keys in the order the list asks for them, which is the order the daemon writes them in.
-constexpr std::string_view listFieldOrder[] = { "name", "id", "percentDone", "status", "sizeWhenDone",
-    "totalSize", "haveValid", "leftUntilDone", "rateDownload", "rateUpload", "peersKnown",
-    "peersSendingToUs", "peersConnected", "errorString", "uploadedEver", "uploadRatio", "addedDate" };
+constexpr std::string_view listFieldOrder[]
+    = { "name", "id", "percentDone", "status", "sizeWhenDone", "totalSize", "haveValid",
+          "leftUntilDone", "rateDownload", "rateUpload", "peersKnown", "peersSendingToUs",
+          "peersConnected", "errorString", "uploadedEver", "uploadRatio", "addedDate" };
 constexpr std::string_view percentDoneKey = "percentDone";
 
 } // namespace

@@ -60,15 +60,16 @@ TransmissionRequest::~TransmissionRequest()
     m_requestQueue->setDelegate(nullptr);
 }
 
-void TransmissionRequest::sendRequestForMethod(std::string_view method, const Value& arguments, int tag)
+void TransmissionRequest::sendRequestForMethod(
+    std::string_view method, const Value& arguments, int tag)
 {
     if (m_serverSettings->passwordsPending()) {
         // A record read at start-up has its passwords once the store answers; the call goes then.
-        m_serverSettings->whenPasswordsKnown(
-            [alive = std::weak_ptr<bool>(m_alive), this, method = std::string(method), arguments, tag] {
-                if (alive.lock())
-                    sendRequestForMethod(method, arguments, tag);
-            });
+        m_serverSettings->whenPasswordsKnown([alive = std::weak_ptr<bool>(m_alive), this,
+                                                 method = std::string(method), arguments, tag] {
+            if (alive.lock())
+                sendRequestForMethod(method, arguments, tag);
+        });
         return;
     }
     const Value call = Value::dictionary({
@@ -88,8 +89,8 @@ void TransmissionRequest::sendRequestForMethod(std::string_view method, const Va
         m_requestDict[std::to_string(tag)] = *body;
     } else {
         // Fails when the queue starts it, so the failure arrives like any other: later, once.
-        request->setFailedWithError(
-            unwritableArgumentsCode, "Unable to write the request as JSON (a number is not finite)");
+        request->setFailedWithError(unwritableArgumentsCode,
+            "Unable to write the request as JSON (a number is not finite)");
     }
     enqueue(std::move(request));
 }
@@ -201,9 +202,9 @@ void TransmissionRequest::reportFailure(const Network::HttpError* error)
     if (!m_requestActive)
         return;
     m_requestActive = false;
-    const Foundation::Error failure = error
-        ? Foundation::Error::withDescription(std::string(errorDomain), error->code, error->description)
-        : Foundation::Error(std::string(errorDomain), 0);
+    const Foundation::Error failure = error ? Foundation::Error::withDescription(
+                                          std::string(errorDomain), error->code, error->description)
+                                            : Foundation::Error(std::string(errorDomain), 0);
     Foundation::NotificationCenter::defaultCenter().post(
         receiveErrorNotification, this, Value::error(failure));
 }

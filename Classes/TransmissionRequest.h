@@ -45,7 +45,10 @@ public:
     const std::string& sessionID() const { return m_sessionID; }
     const std::string& url() const { return m_url; }
     bool requestActive() const { return m_requestActive; }
-    const std::shared_ptr<TransmissionServerSettings>& serverSettings() const { return m_serverSettings; }
+    const std::shared_ptr<TransmissionServerSettings>& serverSettings() const
+    {
+        return m_serverSettings;
+    }
 
     // Seconds without progress before a request fails with code 2; 10 unless a test shortens it.
     void setTimeOutSeconds(double seconds) { m_timeOutSeconds = seconds; }

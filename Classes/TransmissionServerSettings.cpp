@@ -29,7 +29,8 @@ Value decodeText(Foundation::KeyedUnarchiver& coder, std::string_view key)
     Value value = coder.decodeObject(key);
     if (value.isAbsent() || value.isText())
         return value;
-    if (value.isInteger() || value.isBoolean() || (value.isReal() && std::isfinite(value.doubleValue())))
+    if (value.isInteger() || value.isBoolean()
+        || (value.isReal() && std::isfinite(value.doubleValue())))
         return Value(value.text());
     coder.failWithDescription(
         "TransmissionServerSettings: " + std::string(key) + " holds neither a text nor a number.");
@@ -199,7 +200,8 @@ void TransmissionServerSettings::filePassword(
         store.store(passwordAccount(field), password.text(), dropInClearOnceKept(field));
 }
 
-Security::CredentialStore::StoreAnswer TransmissionServerSettings::dropInClearOnceKept(std::string_view field) const
+Security::CredentialStore::StoreAnswer TransmissionServerSettings::dropInClearOnceKept(
+    std::string_view field) const
 {
     return [weakSelf = weak_from_this(), field](bool kept) {
         if (const auto self = weakSelf.lock(); self && kept)
@@ -243,7 +245,8 @@ Value& TransmissionServerSettings::passwordOfField(std::string_view field)
     return field == pwdField ? m_pwd : m_sslPwd;
 }
 
-void TransmissionServerSettings::passwordArrived(std::string_view field, std::optional<std::string> secret)
+void TransmissionServerSettings::passwordArrived(
+    std::string_view field, std::optional<std::string> secret)
 {
     passwordOfField(field) = secret ? Value(*secret) : Value();
     if (--m_pendingPasswords > 0)

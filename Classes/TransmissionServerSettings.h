@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace UIKit { class TextField; }
+namespace UIKit {
+class TextField;
+}
 
 namespace Foundation {
 class KeyedArchiver;
@@ -50,8 +52,9 @@ inline constexpr std::string_view kKeyTSSstoreID = "kKeyTSSstoreID";
 //
 // A field that holds a number (written so by another tool) reads as the number's decimal text; a
 // field of any other kind than text fails the archive.
-class TransmissionServerSettings final : public Foundation::Coding,
-                                         public std::enable_shared_from_this<TransmissionServerSettings> {
+class TransmissionServerSettings final
+    : public Foundation::Coding,
+      public std::enable_shared_from_this<TransmissionServerSettings> {
 public:
     static constexpr std::string_view className = "TransmissionServerSettings";
 
@@ -116,7 +119,8 @@ private:
     std::string passwordAccount(std::string_view field) const;
     // Files the password of `field` in the store, and writes it under `key` while the archive
     // still has to keep it in the clear.
-    void filePassword(Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const;
+    void filePassword(
+        Foundation::KeyedArchiver& coder, std::string_view key, std::string_view field) const;
     Security::CredentialStore::StoreAnswer dropInClearOnceKept(std::string_view field) const;
     Foundation::Value& inClearOfField(std::string_view field) const;
     // The password of `field` from the entry, or asked of the store (pending until it answers)

@@ -6,7 +6,10 @@ using Foundation::Value;
 
 namespace {
 
-Value int32Number(const Value& value) { return Value::integer(value.intValue()); }
+Value int32Number(const Value& value)
+{
+    return Value::integer(value.intValue());
+}
 
 Value listCopy(const Value& list)
 {

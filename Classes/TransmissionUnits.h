@@ -11,7 +11,8 @@ public:
     using Value = Foundation::Value;
 
     // From the "units" dictionary of a session-get answer's arguments, which may be absent: every
-    // field present, numbers as 32-bit integers (0 when missing), lists copied (empty when missing).
+    // field present, numbers as 32-bit integers (0 when missing), lists copied (empty when
+    // missing).
     static std::shared_ptr<TransmissionUnits> createWithUnits(const Value& units);
 
     const Value& speedBytes() const { return m_speedBytes; }

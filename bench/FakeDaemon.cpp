@@ -17,8 +17,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,7 +27,8 @@ constexpr const char* sessionId = "FakeDaemonSessionId0123456789abcdefghijklmnop
 
 class FakeDaemon final : public QObject {
 public:
-    explicit FakeDaemon(int torrents) : m_torrents(torrents)
+    explicit FakeDaemon(int torrents)
+        : m_torrents(torrents)
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection())
@@ -73,7 +74,8 @@ private:
         return {};
     }
 
-    static QByteArray response(const char* status, const QByteArray& extraHeaders, const std::string& body)
+    static QByteArray response(
+        const char* status, const QByteArray& extraHeaders, const std::string& body)
     {
         return QByteArray("HTTP/1.1 ") + status + "\r\nServer: FakeDaemon\r\n" + extraHeaders
             + "Content-Length: " + QByteArray::number(qsizetype(body.size())) + "\r\n\r\n"
@@ -84,8 +86,10 @@ private:
     {
         if (headerValue(header, "x-transmission-session-id") != sessionId) {
             return response("409 Conflict",
-                QByteArray("X-Transmission-Session-Id: ") + sessionId + "\r\nContent-Type: text/html; charset=ISO-8859-1\r\n",
-                std::string("<h1>409: Conflict</h1><p>Your request had an invalid session-id header.</p>")
+                QByteArray("X-Transmission-Session-Id: ") + sessionId
+                    + "\r\nContent-Type: text/html; charset=ISO-8859-1\r\n",
+                std::string(
+                    "<h1>409: Conflict</h1><p>Your request had an invalid session-id header.</p>")
                     + "<p><code>X-Transmission-Session-Id: " + sessionId + "</code></p>");
         }
         const Foundation::Value call = Foundation::readJson(body.toStdString());
@@ -96,18 +100,20 @@ private:
         if (method == "torrent-get") {
             reply = Bench::TorrentListAnswer::reply(m_torrents, m_round++, tag);
         } else if (method == "session-get") {
-            reply = R"({"arguments":{"alt-speed-enabled":false,"alt-speed-down":50,"alt-speed-up":50,)"
-                    R"("speed-limit-down":100,"speed-limit-down-enabled":false,"speed-limit-up":100,)"
-                    R"("speed-limit-up-enabled":false,"seedRatioLimit":2,"seedRatioLimited":false,)"
-                    R"("units":{"memory-bytes":1024,"memory-units":["KiB","MiB","GiB","TiB"],"size-bytes":1000,)"
-                    R"("size-units":["kB","MB","GB","TB"],"speed-bytes":1000,"speed-units":["kB/s","MB/s","GB/s","TB/s"]},)"
-                    R"("version":"3.00"},"result":"success","tag":)"
+            reply
+                = R"({"arguments":{"alt-speed-enabled":false,"alt-speed-down":50,"alt-speed-up":50,)"
+                  R"("speed-limit-down":100,"speed-limit-down-enabled":false,"speed-limit-up":100,)"
+                  R"("speed-limit-up-enabled":false,"seedRatioLimit":2,"seedRatioLimited":false,)"
+                  R"("units":{"memory-bytes":1024,"memory-units":["KiB","MiB","GiB","TiB"],"size-bytes":1000,)"
+                  R"("size-units":["kB","MB","GB","TB"],"speed-bytes":1000,"speed-units":["kB/s","MB/s","GB/s","TB/s"]},)"
+                  R"("version":"3.00"},"result":"success","tag":)"
                 + tagText + "}";
         } else if (method == "session-stats") {
             reply = R"({"arguments":{"activeTorrentCount":)" + std::to_string(m_torrents / 4)
-                + R"(,"downloadSpeed":)" + std::to_string(1'000'000 + m_round * 1000) + R"(,"pausedTorrentCount":)"
-                + std::to_string(m_torrents / 6) + R"(,"torrentCount":)" + std::to_string(m_torrents)
-                + R"(,"uploadSpeed":)" + std::to_string(500'000 + m_round * 100) + R"(},"result":"success","tag":)"
+                + R"(,"downloadSpeed":)" + std::to_string(1'000'000 + m_round * 1000)
+                + R"(,"pausedTorrentCount":)" + std::to_string(m_torrents / 6)
+                + R"(,"torrentCount":)" + std::to_string(m_torrents) + R"(,"uploadSpeed":)"
+                + std::to_string(500'000 + m_round * 100) + R"(},"result":"success","tag":)"
                 + tagText + "}";
         } else {
             reply = R"({"arguments":{},"result":"success","tag":)" + tagText + "}";

@@ -43,10 +43,12 @@ namespace {
 double processCpuMilliseconds()
 {
     std::ifstream stat("/proc/self/stat");
-    const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string line(
+        (std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     // The fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
     std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::vector<std::string> values((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
+    std::vector<std::string> values(
+        (std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
     const double ticks = double(std::stoll(values.at(11)) + std::stoll(values.at(12)));
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
@@ -113,29 +115,30 @@ int main(int argc, char** argv)
 
     int observer = 0;
     // Observed after the screen, so the screen has handled each answer when this runs.
-    Foundation::NotificationCenter::defaultCenter().addObserver(&observer, "101", [&](const Foundation::Notification&) {
-        ++answers;
-        if (answers == 1) {
-            cpuAtFirst = processCpuMilliseconds();
-            sinceFirst.start();
-            if (mode == "cpu" || mode == "stall")
-                screen->enableAutoRefresh(true);
-            if (mode == "stall") {
-                ticking.start();
-                tick.start(int(tickMilliseconds));
+    Foundation::NotificationCenter::defaultCenter().addObserver(
+        &observer, "101", [&](const Foundation::Notification&) {
+            ++answers;
+            if (answers == 1) {
+                cpuAtFirst = processCpuMilliseconds();
+                sinceFirst.start();
+                if (mode == "cpu" || mode == "stall")
+                    screen->enableAutoRefresh(true);
+                if (mode == "stall") {
+                    ticking.start();
+                    tick.start(int(tickMilliseconds));
+                }
             }
-        }
-        if (answers == 20)
-            residentAt20 = residentMegabytes();
-        if (answers == 100)
-            residentAt100 = residentMegabytes();
-        if (answers == 1000) {
-            residentAt1000 = residentMegabytes();
-            QCoreApplication::quit();
-        }
-        if (mode == "memory")
-            QTimer::singleShot(0, [&] { screen->autoRefreshData(); });
-    });
+            if (answers == 20)
+                residentAt20 = residentMegabytes();
+            if (answers == 100)
+                residentAt100 = residentMegabytes();
+            if (answers == 1000) {
+                residentAt1000 = residentMegabytes();
+                QCoreApplication::quit();
+            }
+            if (mode == "memory")
+                QTimer::singleShot(0, [&] { screen->autoRefreshData(); });
+        });
     QTimer::singleShot(seconds * 1000 + 30'000, &application, &QCoreApplication::quit);
     QTimer measured;
     QObject::connect(&measured, &QTimer::timeout, [&] {
@@ -147,19 +150,21 @@ int main(int argc, char** argv)
 
     const double cpu = processCpuMilliseconds() - cpuAtFirst;
     const double wall = double(sinceFirst.elapsed());
-    std::printf("mode=%s\nlist-answers=%d\nfailed=%d\n", mode.c_str(), answers, int(screen->gotError()));
+    std::printf(
+        "mode=%s\nlist-answers=%d\nfailed=%d\n", mode.c_str(), answers, int(screen->gotError()));
     std::printf("seconds=%.1f\ncpu-ms=%.0f\n", wall / 1000, cpu);
     // The first answer came before counting started.
     if (answers > 1)
         std::printf("cpu-ms-per-answer=%.1f\n", cpu / (answers - 1));
     if (wall > 0)
         std::printf("cpu-ms-per-3s=%.1f\n", cpu / wall * 3000);
-    std::printf("rss-mb-at-20=%.1f\nrss-mb-at-100=%.1f\nrss-mb-at-1000=%.1f\nrss-mb-end=%.1f\n", residentAt20,
-        residentAt100, residentAt1000, residentMegabytes());
+    std::printf("rss-mb-at-20=%.1f\nrss-mb-at-100=%.1f\nrss-mb-at-1000=%.1f\nrss-mb-end=%.1f\n",
+        residentAt20, residentAt100, residentAt1000, residentMegabytes());
     if (!lateness.empty()) {
         std::sort(lateness.begin(), lateness.end());
-        std::printf("ticks=%zu\nlate-ms-worst=%.1f\nlate-ms-p99=%.1f\nlate-ms-median=%.2f\n", lateness.size(),
-            lateness.back(), lateness[lateness.size() * 99 / 100], lateness[lateness.size() / 2]);
+        std::printf("ticks=%zu\nlate-ms-worst=%.1f\nlate-ms-p99=%.1f\nlate-ms-median=%.2f\n",
+            lateness.size(), lateness.back(), lateness[lateness.size() * 99 / 100],
+            lateness[lateness.size() / 2]);
     }
     Foundation::NotificationCenter::defaultCenter().removeObserver(&observer);
     return 0;

@@ -32,8 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,10 @@ const std::string& answer(int torrents, int round)
     static std::map<std::pair<int, int>, std::string> answers;
     auto found = answers.find({ torrents, round });
     if (found == answers.end())
-        found = answers.emplace(std::pair(torrents, round), Bench::TorrentListAnswer::reply(torrents, round)).first;
+        found = answers
+                    .emplace(std::pair(torrents, round),
+                        Bench::TorrentListAnswer::reply(torrents, round))
+                    .first;
     return found->second;
 }
 
@@ -97,9 +100,11 @@ public:
     // the next list answer would file them.
     std::vector<ServerViewController::TorrentList> unsortedSections() const
     {
-        const std::vector<Foundation::SortDescriptor> byId { Foundation::SortDescriptor("torrentID", true) };
+        const std::vector<Foundation::SortDescriptor> byId { Foundation::SortDescriptor(
+            "torrentID", true) };
         std::vector<ServerViewController::TorrentList> sections;
-        for (const auto& list : { m_screen->downloadingList(), m_screen->seedingList(), m_screen->stoppedList(), m_screen->othersList() }) {
+        for (const auto& list : { m_screen->downloadingList(), m_screen->seedingList(),
+                 m_screen->stoppedList(), m_screen->othersList() }) {
             sections.push_back(*list);
             Foundation::sortUsingDescriptors(sections.back(), byId);
         }
@@ -327,14 +332,18 @@ public:
         for (int sort = kSortName; sort <= kSortRatio; ++sort)
             row(std::string("sort by ") + sortNames[sort], "sort/%d/" + std::to_string(sort));
         for (int sort = kSortName; sort <= kSortRatio; ++sort)
-            row(std::string("in order, by ") + sortNames[sort], "sortedAgain/%d/" + std::to_string(sort));
+            row(std::string("in order, by ") + sortNames[sort],
+                "sortedAgain/%d/" + std::to_string(sort));
         row("visible rows", "rows/%d");
         for (int sort = kSortName; sort <= kSortRatio; ++sort)
-            row(std::string("list answer, by ") + sortNames[sort], "listAnswer/%d/" + std::to_string(sort));
+            row(std::string("list answer, by ") + sortNames[sort],
+                "listAnswer/%d/" + std::to_string(sort));
         for (int sort = kSortName; sort <= kSortRatio; ++sort)
-            row(std::string("refresh, by ") + sortNames[sort], "refresh/%d/" + std::to_string(sort));
+            row(std::string("refresh, by ") + sortNames[sort],
+                "refresh/%d/" + std::to_string(sort));
         for (const int size : sizes)
-            std::printf("answer of %d torrents: %.2f MB\n", size, double(answer(size, 0).size()) / 1e6);
+            std::printf(
+                "answer of %d torrents: %.2f MB\n", size, double(answer(size, 0).size()) / 1e6);
     }
 
 private:

@@ -33,9 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* sessionId = "BenchSessionId";
 
-const char* const listFields[] = { "id", "name", "percentDone", "status", "sizeWhenDone", "totalSize",
-    "haveValid", "leftUntilDone", "rateDownload", "rateUpload", "peersKnown", "peersSendingToUs",
-    "peersConnected", "errorString", "uploadedEver", "uploadRatio", "addedDate" };
+const char* const listFields[]
+    = { "id", "name", "percentDone", "status", "sizeWhenDone", "totalSize", "haveValid",
+          "leftUntilDone", "rateDownload", "rateUpload", "peersKnown", "peersSendingToUs",
+          "peersConnected", "errorString", "uploadedEver", "uploadRatio", "addedDate" };
 
 std::string torrentList(int torrents)
 {
@@ -48,8 +49,9 @@ std::string torrentList(int torrents)
             R"("name":"Torrent number %d of the benchmark list","peersConnected":%d,"peersKnown":0,)"
             R"("peersSendingToUs":%d,"percentDone":0.%04d,"rateDownload":%d,"rateUpload":%d,)"
             R"("sizeWhenDone":%lld,"status":%d,"totalSize":%lld,"uploadRatio":%d.%04d,"uploadedEver":%lld})",
-            id == 1 ? "" : ",", 1'600'000'000 + id, size / 2, id, size / 2, id, id % 50, id % 7, id % 10000,
-            id % 3 * 1024, id % 5 * 512, size, id % 2 ? 4 : 6, size, id % 3, id % 10000, size / 3);
+            id == 1 ? "" : ",", 1'600'000'000 + id, size / 2, id, size / 2, id, id % 50, id % 7,
+            id % 10000, id % 3 * 1024, id % 5 * 512, size, id % 2 ? 4 : 6, size, id % 3, id % 10000,
+            size / 3);
         json += torrent;
     }
     json += R"(]},"result":"success","tag":101})";
@@ -61,14 +63,17 @@ std::string torrentList(int torrents)
 class AnsweringServer final : public QTcpServer {
 public:
     explicit AnsweringServer(const std::string& answer)
-        : m_answer(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=UTF-8\r\nContent-Length: ")
-              + QByteArray::number(qsizetype(answer.size())) + "\r\n\r\n" + QByteArray::fromStdString(answer))
+        : m_answer(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json; "
+                              "charset=UTF-8\r\nContent-Length: ")
+            + QByteArray::number(qsizetype(answer.size())) + "\r\n\r\n"
+            + QByteArray::fromStdString(answer))
     {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] { serve(*socket, *buffer); });
+                connect(socket, &QTcpSocket::readyRead, socket,
+                    [this, socket, buffer] { serve(*socket, *buffer); });
             }
         });
     }
@@ -83,16 +88,23 @@ private:
                 return;
             const QByteArray head = buffer.left(headerEnd).toLower();
             const qsizetype lengthAt = head.indexOf("content-length:");
-            const qsizetype length = lengthAt < 0 ? 0 : head.mid(lengthAt + 15, head.indexOf('\r', lengthAt) - lengthAt - 15).trimmed().toLongLong();
+            const qsizetype length = lengthAt < 0
+                ? 0
+                : head.mid(lengthAt + 15, head.indexOf('\r', lengthAt) - lengthAt - 15)
+                      .trimmed()
+                      .toLongLong();
             if (buffer.size() < headerEnd + 4 + length)
                 return;
-            const bool current = head.contains(QByteArray("x-transmission-session-id: ") + QByteArray(sessionId).toLower());
+            const bool current = head.contains(
+                QByteArray("x-transmission-session-id: ") + QByteArray(sessionId).toLower());
             buffer.remove(0, headerEnd + 4 + length);
             if (current) {
                 socket.write(m_answer);
             } else {
-                const QByteArray body = QByteArray("<p><code>X-Transmission-Session-Id: ") + sessionId + "</code></p>";
-                socket.write("HTTP/1.1 409 Conflict\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                const QByteArray body = QByteArray("<p><code>X-Transmission-Session-Id: ")
+                    + sessionId + "</code></p>";
+                socket.write("HTTP/1.1 409 Conflict\r\nContent-Length: "
+                    + QByteArray::number(body.size()) + "\r\n\r\n" + body);
             }
         }
     }
@@ -119,7 +131,8 @@ Call torrentListCall()
     Value fields = Value::list();
     for (const char* field : listFields)
         fields.append(Value(field));
-    return { kTagTorrentList, "torrent-get", Value::dictionary({ { "fields", fields } }), torrentList(10'000) };
+    return { kTagTorrentList, "torrent-get", Value::dictionary({ { "fields", fields } }),
+        torrentList(10'000) };
 }
 
 void send(BTServerRequest& request, const Call& call)
@@ -174,7 +187,8 @@ void ourWork(const Call& call, const void* sender, OurTimes& times)
 {
     auto mark = Clock::now();
     const Value body = Value::dictionary({ { "method", Value(call.method) },
-        { "arguments", call.arguments ? call.arguments : Value::null() }, { "tag", Value::integer(call.tag) } });
+        { "arguments", call.arguments ? call.arguments : Value::null() },
+        { "tag", Value::integer(call.tag) } });
     BuiltRequest post("http://127.0.0.1:1/transmission/rpc");
     post.setPostFormat(kPostFormatFormData);
     post.addPostValue(Value(*Foundation::writeJson(body)), "");
@@ -216,7 +230,9 @@ void transportCall(benchmark::State& state, const Call& call)
         ourWork(call, &observer, ours);
     }
     const double ourSeconds = ours.body + ours.read + ours.post;
-    const auto perCallMs = [&](double seconds) { return benchmark::Counter(seconds * 1000 / double(state.iterations())); };
+    const auto perCallMs = [&](double seconds) {
+        return benchmark::Counter(seconds * 1000 / double(state.iterations()));
+    };
     state.counters["body_ms"] = perCallMs(ours.body);
     state.counters["read_ms"] = perCallMs(ours.read);
     state.counters["post_ms"] = perCallMs(ours.post);

@@ -18,7 +18,8 @@ Value infoValue(std::string_view key)
 std::string resourcePath()
 {
     // An installed application keeps its resources beside it; a build uses the source tree's.
-    const QString installed = QDir(QCoreApplication::applicationDirPath()).filePath("../share/swarmlyte");
+    const QString installed
+        = QDir(QCoreApplication::applicationDirPath()).filePath("../share/swarmlyte");
     if (QCoreApplication::instance() && QFileInfo(installed).isDir())
         return QDir::cleanPath(installed).toStdString();
     return SWARMLYTE_RESOURCES_DIR;

@@ -16,7 +16,8 @@ std::optional<std::string> dataWithContentsOfURL(const Value& url)
     if (parsed.scheme().isEmpty())
         return FileManager::readFile(text.toStdString());
     if (!parsed.isLocalFile()) {
-        SystemLog::write("Not reading " + parsed.toDisplayString(QUrl::RemoveUserInfo).toStdString() + ": not a file URL");
+        SystemLog::write("Not reading " + parsed.toDisplayString(QUrl::RemoveUserInfo).toStdString()
+            + ": not a file URL");
         return std::nullopt;
     }
     return FileManager::readFile(parsed.toLocalFile().toStdString());

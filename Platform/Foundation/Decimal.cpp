@@ -87,8 +87,10 @@ Decimal Decimal::fromFloat(float value)
     if (!std::isfinite(value))
         return notANumber();
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return fromText(std::string_view(buffer, std::size_t(written.ptr - buffer))).value_or(notANumber());
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return fromText(std::string_view(buffer, std::size_t(written.ptr - buffer)))
+        .value_or(notANumber());
 }
 
 std::optional<Decimal> Decimal::fromText(std::string_view text)

@@ -15,7 +15,8 @@ public:
 
     Error(std::string domain, std::int64_t code, Value userInfo = {});
     // An error whose user information holds only `description`.
-    static Error withDescription(std::string domain, std::int64_t code, std::string_view description);
+    static Error withDescription(
+        std::string domain, std::int64_t code, std::string_view description);
 
     const std::string& domain() const { return m_domain; }
     std::int64_t code() const { return m_code; }

@@ -16,7 +16,10 @@ namespace Foundation::FileManager {
 
 namespace {
 
-QString qtPath(const std::string& path) { return QString::fromStdString(path); }
+QString qtPath(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
 
 // The file a link leads to, so that the link stays a link; the path itself otherwise.
 std::string writtenPath(const std::string& path)
@@ -82,9 +85,15 @@ void syncFolderOf(const std::string& path)
 
 } // namespace
 
-bool fileExists(const std::string& path) { return QFileInfo::exists(qtPath(path)); }
+bool fileExists(const std::string& path)
+{
+    return QFileInfo::exists(qtPath(path));
+}
 
-bool isDirectory(const std::string& path) { return QFileInfo(qtPath(path)).isDir(); }
+bool isDirectory(const std::string& path)
+{
+    return QFileInfo(qtPath(path)).isDir();
+}
 
 std::optional<std::string> readFile(const std::string& path)
 {
@@ -150,7 +159,8 @@ std::string lastPathComponent(std::string_view path)
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
     const std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1));
+    return std::string(
+        slash == std::string_view::npos || path.size() == 1 ? path : path.substr(slash + 1));
 }
 
 } // namespace Foundation::FileManager

@@ -66,7 +66,8 @@ std::string fixedText(double value, int decimals)
     // The longest is the largest double: 309 digits before the point.
     char buffer[330 + 64];
     if (decimals >= 0 && decimals <= 64) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        const auto result = std::to_chars(
+            buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
         if (result.ec == std::errc())
             return std::string(buffer, result.ptr);
     }
@@ -77,9 +78,8 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArgu
 {
     const FormatArgument noArgument(std::string {});
     auto next = arguments.begin();
-    auto take = [&]() -> const FormatArgument& {
-        return next == arguments.end() ? noArgument : *next++;
-    };
+    auto take
+        = [&]() -> const FormatArgument& { return next == arguments.end() ? noArgument : *next++; };
 
     std::string result;
     std::size_t at = 0;
@@ -91,7 +91,8 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArgu
         std::size_t end = percent + 1;
         while (end < format.size() && flagCharacters.find(format[end]) != std::string_view::npos)
             ++end;
-        while (end < format.size() && (std::isdigit(static_cast<unsigned char>(format[end])) || format[end] == '.'))
+        while (end < format.size()
+            && (std::isdigit(static_cast<unsigned char>(format[end])) || format[end] == '.'))
             ++end;
         const std::size_t lengthStart = end;
         while (end < format.size() && lengthCharacters.find(format[end]) != std::string_view::npos)
@@ -121,8 +122,8 @@ std::string formatText(std::string_view format, std::initializer_list<FormatArgu
         case 'x':
         case 'X':
         case 'o':
-            result += printOne(written + "ll" + conversion,
-                static_cast<unsigned long long>(take().integer()));
+            result += printOne(
+                written + "ll" + conversion, static_cast<unsigned long long>(take().integer()));
             break;
         case 'c':
             result += printOne(written + "c", static_cast<int>(take().integer()));

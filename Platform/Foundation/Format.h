@@ -12,17 +12,50 @@ namespace Foundation {
 // One argument of a printf-style format; "%@" takes any value's text form.
 class FormatArgument final {
 public:
-    FormatArgument(int value) : m_value(std::int64_t(value)) { }
-    FormatArgument(long value) : m_value(std::int64_t(value)) { }
-    FormatArgument(long long value) : m_value(std::int64_t(value)) { }
-    FormatArgument(unsigned value) : m_value(std::int64_t(value)) { }
-    FormatArgument(unsigned long value) : m_value(std::int64_t(value)) { }
-    FormatArgument(double value) : m_value(value) { }
-    FormatArgument(float value) : m_value(double(value)) { }
-    FormatArgument(const char* value) : m_value(std::string(value)) { }
-    FormatArgument(std::string value) : m_value(std::move(value)) { }
-    FormatArgument(std::string_view value) : m_value(std::string(value)) { }
-    FormatArgument(const Value& value) : m_value(value) { }
+    FormatArgument(int value)
+        : m_value(std::int64_t(value))
+    {
+    }
+    FormatArgument(long value)
+        : m_value(std::int64_t(value))
+    {
+    }
+    FormatArgument(long long value)
+        : m_value(std::int64_t(value))
+    {
+    }
+    FormatArgument(unsigned value)
+        : m_value(std::int64_t(value))
+    {
+    }
+    FormatArgument(unsigned long value)
+        : m_value(std::int64_t(value))
+    {
+    }
+    FormatArgument(double value)
+        : m_value(value)
+    {
+    }
+    FormatArgument(float value)
+        : m_value(double(value))
+    {
+    }
+    FormatArgument(const char* value)
+        : m_value(std::string(value))
+    {
+    }
+    FormatArgument(std::string value)
+        : m_value(std::move(value))
+    {
+    }
+    FormatArgument(std::string_view value)
+        : m_value(std::string(value))
+    {
+    }
+    FormatArgument(const Value& value)
+        : m_value(value)
+    {
+    }
 
     std::int64_t integer() const;
     double real() const;
@@ -41,7 +74,8 @@ std::string fixedText(double value, int decimals);
 // argument reads as 0 or the empty text.
 std::string formatText(std::string_view format, std::initializer_list<FormatArgument> arguments);
 
-template <typename... Arguments> std::string format(std::string_view pattern, const Arguments&... arguments)
+template <typename... Arguments>
+std::string format(std::string_view pattern, const Arguments&... arguments)
 {
     return formatText(pattern, { FormatArgument(arguments)... });
 }

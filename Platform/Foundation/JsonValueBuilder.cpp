@@ -14,9 +14,15 @@ namespace {
 
 namespace ondemand = simdjson::ondemand;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 // Eight ASCII digits as their number (little-endian loads), or false when one of them is no digit.
 bool eightDigits(const char* at, std::uint64_t& number)

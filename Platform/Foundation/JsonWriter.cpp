@@ -57,8 +57,8 @@ template <typename Number> void appendNumber(std::string& out, Number number)
 }
 
 template <typename Members, typename AppendMember>
-bool appendMembers(std::string& out, char open, char close, const Members& members,
-    AppendMember appendMember)
+bool appendMembers(
+    std::string& out, char open, char close, const Members& members, AppendMember appendMember)
 {
     out.push_back(open);
     for (const auto& member : members) {

@@ -10,7 +10,8 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-void NotificationCenter::addObserver(const void* observer, std::string name, Handler handler, const void* sender)
+void NotificationCenter::addObserver(
+    const void* observer, std::string name, Handler handler, const void* sender)
 {
     m_observations.push_back(std::make_shared<Observation>(
         Observation { observer, std::move(name), sender, std::move(handler) }));

@@ -29,7 +29,8 @@ public:
     static NotificationCenter& defaultCenter();
 
     // `observer` identifies the observation for removal; `sender` nullptr means any sender.
-    void addObserver(const void* observer, std::string name, Handler handler, const void* sender = nullptr);
+    void addObserver(
+        const void* observer, std::string name, Handler handler, const void* sender = nullptr);
     // Removes every observation of `observer`.
     void removeObserver(const void* observer);
     void removeObserver(const void* observer, std::string_view name);

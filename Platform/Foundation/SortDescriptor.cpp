@@ -100,7 +100,8 @@ private:
 
     std::string_view foldedText(std::size_t index) const
     {
-        return std::string_view(m_buffer).substr(m_starts[index], m_starts[index + 1] - m_starts[index]);
+        return std::string_view(m_buffer).substr(
+            m_starts[index], m_starts[index + 1] - m_starts[index]);
     }
 
     void foldAll()
@@ -117,7 +118,8 @@ private:
         for (const Value& value : m_values) {
             if (!value.isText())
                 converted = textOf(value);
-            const std::string_view text = value.isText() ? value.textView() : std::string_view(converted);
+            const std::string_view text
+                = value.isText() ? value.textView() : std::string_view(converted);
             const std::size_t start = m_buffer.size();
             m_buffer.resize(start + text.size());
             char* out = m_buffer.data() + start;

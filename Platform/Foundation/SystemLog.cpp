@@ -12,7 +12,7 @@ namespace {
 bool systemLogRuns()
 {
     static const bool runs = [] {
-        struct stat status {};
+        struct stat status { };
         if (stat("/dev/log", &status) != 0 || !S_ISSOCK(status.st_mode))
             return false;
         openlog("swarmlyte", LOG_PID, LOG_USER);

@@ -31,7 +31,8 @@ std::string numberCandidate(std::string_view text)
     while (end < text.size()
         && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'
             || text[end] == 'e' || text[end] == 'E'
-            || ((text[end] == '-' || text[end] == '+') && (text[end - 1] == 'e' || text[end - 1] == 'E'))))
+            || ((text[end] == '-' || text[end] == '+')
+                && (text[end - 1] == 'e' || text[end - 1] == 'E'))))
         ++end;
     return std::string(text.substr(start, end - start));
 }

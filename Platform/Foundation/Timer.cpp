@@ -16,18 +16,20 @@ int milliseconds(double seconds)
 
 } // namespace
 
-std::unique_ptr<Timer> Timer::scheduledTimer(double seconds, bool repeats, std::function<void()> action, RunLoopMode mode)
+std::unique_ptr<Timer> Timer::scheduledTimer(
+    double seconds, bool repeats, std::function<void()> action, RunLoopMode mode)
 {
     return std::unique_ptr<Timer>(new Timer(seconds, seconds, repeats, std::move(action), mode));
 }
 
-std::unique_ptr<Timer> Timer::scheduledTimerFiringAfter(double firstDelay, double seconds, bool repeats,
-    std::function<void()> action, RunLoopMode mode)
+std::unique_ptr<Timer> Timer::scheduledTimerFiringAfter(
+    double firstDelay, double seconds, bool repeats, std::function<void()> action, RunLoopMode mode)
 {
     return std::unique_ptr<Timer>(new Timer(firstDelay, seconds, repeats, std::move(action), mode));
 }
 
-Timer::Timer(double firstDelay, double seconds, bool repeats, std::function<void()> action, RunLoopMode mode)
+Timer::Timer(
+    double firstDelay, double seconds, bool repeats, std::function<void()> action, RunLoopMode mode)
     : m_seconds(seconds)
     , m_repeats(repeats)
     , m_mode(mode)
@@ -41,7 +43,10 @@ Timer::Timer(double firstDelay, double seconds, bool repeats, std::function<void
     m_timer->start(milliseconds(firstDelay));
 }
 
-Timer::~Timer() { RunLoop::cancelWhenNotTracking(this); }
+Timer::~Timer()
+{
+    RunLoop::cancelWhenNotTracking(this);
+}
 
 void Timer::timedOut()
 {
@@ -75,7 +80,10 @@ void Timer::invalidate()
     RunLoop::cancelWhenNotTracking(this);
 }
 
-bool Timer::isValid() const { return m_timer->isActive() || m_waiting; }
+bool Timer::isValid() const
+{
+    return m_timer->isActive() || m_waiting;
+}
 
 void performAfterDelay(std::shared_ptr<void> target, double seconds, std::function<void()> action)
 {

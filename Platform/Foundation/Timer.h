@@ -15,12 +15,12 @@ namespace Foundation {
 // then at its next scheduled time.
 class Timer final {
 public:
-    static std::unique_ptr<Timer> scheduledTimer(double seconds, bool repeats, std::function<void()> action,
-        RunLoopMode mode = RunLoopMode::Common);
+    static std::unique_ptr<Timer> scheduledTimer(double seconds, bool repeats,
+        std::function<void()> action, RunLoopMode mode = RunLoopMode::Common);
     // The first firing comes after `firstDelay` seconds (0: at the loop's next turn), then every
     // `seconds` when it repeats.
-    static std::unique_ptr<Timer> scheduledTimerFiringAfter(double firstDelay, double seconds, bool repeats,
-        std::function<void()> action, RunLoopMode mode = RunLoopMode::Common);
+    static std::unique_ptr<Timer> scheduledTimerFiringAfter(double firstDelay, double seconds,
+        bool repeats, std::function<void()> action, RunLoopMode mode = RunLoopMode::Common);
     ~Timer();
 
     void invalidate();
@@ -29,7 +29,8 @@ public:
     RunLoopMode mode() const { return m_mode; }
 
 private:
-    Timer(double firstDelay, double seconds, bool repeats, std::function<void()> action, RunLoopMode mode);
+    Timer(double firstDelay, double seconds, bool repeats, std::function<void()> action,
+        RunLoopMode mode);
     void timedOut();
     void fire();
 

@@ -34,21 +34,26 @@ struct DecimalStorage : Storage {
 };
 
 struct ErrorStorage : Storage {
-    explicit ErrorStorage(Error value) : error(std::move(value)) { }
+    explicit ErrorStorage(Error value)
+        : error(std::move(value))
+    {
+    }
     Error error;
 };
 
 // Gives `storage` a writable array of its own with room for `extra` more elements: a shared one
 // is copied, a full one moved into a larger one.
-template <typename Element> ArrayStorage<Element>* writableArray(Storage* storage, std::size_t extra)
+template <typename Element>
+ArrayStorage<Element>* writableArray(Storage* storage, std::size_t extra)
 {
     auto* array = static_cast<ArrayStorage<Element>*>(storage);
     const bool shared = array->references > 1;
     const std::size_t needed = std::size_t(array->size) + extra;
     if (!shared && needed <= array->capacity)
         return array;
-    const std::size_t capacity = needed <= array->capacity ? array->capacity
-                                                           : std::max<std::size_t>(4, std::max(needed, std::size_t(array->capacity) * 2));
+    const std::size_t capacity = needed <= array->capacity
+        ? array->capacity
+        : std::max<std::size_t>(4, std::max(needed, std::size_t(array->capacity) * 2));
     auto* fresh = ArrayStorage<Element>::allocate(capacity);
     fresh->appendAll(array->span(), !shared);
     if (shared)
@@ -131,11 +136,20 @@ void* ValueArena::take(std::size_t bytes)
     return m_block->take(bytes);
 }
 
-Value::Value(const char* text) : Value(std::string_view(text)) { }
+Value::Value(const char* text)
+    : Value(std::string_view(text))
+{
+}
 
-Value::Value(const std::string& text) : Value(std::string_view(text)) { }
+Value::Value(const std::string& text)
+    : Value(std::string_view(text))
+{
+}
 
-Value::Value(std::string_view text) : Value(textOfKind(Kind::Text, text)) { }
+Value::Value(std::string_view text)
+    : Value(textOfKind(Kind::Text, text))
+{
+}
 
 Value Value::textOfKind(Kind kind, std::string_view text)
 {
@@ -182,7 +196,10 @@ void Value::destroyStorage() noexcept
     m_kind = Kind::Absent;
 }
 
-Value Value::null() { return Value(Kind::Null); }
+Value Value::null()
+{
+    return Value(Kind::Null);
+}
 
 Value Value::integer(std::int64_t number)
 {
@@ -274,7 +291,10 @@ Value Value::data(std::string bytes)
     return value;
 }
 
-Value Value::url(std::string_view text) { return textOfKind(Kind::Url, text); }
+Value Value::url(std::string_view text)
+{
+    return textOfKind(Kind::Url, text);
+}
 
 Value Value::date(double seconds)
 {
@@ -402,7 +422,8 @@ std::string Value::text() const
     case Kind::Dictionary: {
         std::string result = "{";
         for (const DictionaryEntry& entry : entries())
-            result += (result.size() > 1 ? "; " : "") + entry.key.text() + " = " + entry.value.text();
+            result
+                += (result.size() > 1 ? "; " : "") + entry.key.text() + " = " + entry.value.text();
         return result + "}";
     }
     case Kind::Absent:
@@ -481,7 +502,10 @@ std::string_view Value::dataBytes() const
     return static_cast<const BytesStorage*>(m_storage)->bytes;
 }
 
-double Value::dateValue() const { return m_kind == Kind::Date ? m_real : 0; }
+double Value::dateValue() const
+{
+    return m_kind == Kind::Date ? m_real : 0;
+}
 
 const Error& Value::errorValue() const
 {

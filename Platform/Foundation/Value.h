@@ -27,14 +27,27 @@ class Error;
 class Value final {
 public:
     enum class Kind : std::uint8_t {
-        Absent, Null, Text, Integer, Real, Decimal, Boolean, List, Dictionary, Data, Url, Date, Error
+        Absent,
+        Null,
+        Text,
+        Integer,
+        Real,
+        Decimal,
+        Boolean,
+        List,
+        Dictionary,
+        Data,
+        Url,
+        Date,
+        Error
     };
 
     constexpr Value() noexcept { }
     Value(const char* text);
     Value(std::string_view text);
     Value(const std::string& text);
-    // Copies, moves and destruction are inline: building and dropping large answers is mostly these.
+    // Copies, moves and destruction are inline: building and dropping large answers is mostly
+    // these.
     Value(const Value& other) noexcept
     {
         copyFields(other);
@@ -79,7 +92,8 @@ public:
     static Value dictionary(std::vector<DictionaryEntry> entries);
     // Containers made by moving the given members out; the members are left absent. With an
     // arena, a small container's memory comes from it.
-    static Value dictionaryMovingFrom(std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
+    static Value dictionaryMovingFrom(
+        std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
     static Value listMovingFrom(std::span<Value> elements, ValueArena* arena = nullptr);
     static Value data(std::string bytes);
     static Value url(std::string_view text);
@@ -149,7 +163,10 @@ public:
     bool isSameObject(const Value& other) const;
 
 private:
-    explicit Value(Kind kind) noexcept : m_kind(kind) { }
+    explicit Value(Kind kind) noexcept
+        : m_kind(kind)
+    {
+    }
     void copyFields(const Value& other) noexcept
     {
         m_kind = other.m_kind;
@@ -188,7 +205,6 @@ private:
         std::uint64_t m_mantissa;
         ValueDetail::Storage* m_storage;
     };
-
 };
 
 struct DictionaryEntry {

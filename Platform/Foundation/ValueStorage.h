@@ -44,7 +44,8 @@ public:
     static ArenaBlock* create();
     static ArenaBlock* of(const void* storage)
     {
-        return reinterpret_cast<ArenaBlock*>(reinterpret_cast<std::uintptr_t>(storage) & ~(size - 1));
+        return reinterpret_cast<ArenaBlock*>(
+            reinterpret_cast<std::uintptr_t>(storage) & ~(size - 1));
     }
 
     // Room for `bytes` (a multiple of 16), or none when the block is full.
@@ -74,7 +75,10 @@ template <typename Element> struct ArrayStorage : Storage {
     std::uint32_t capacity = 0;
     bool inArena = false;
 
-    Element* data() { return reinterpret_cast<Element*>(reinterpret_cast<char*>(this) + headerSize); }
+    Element* data()
+    {
+        return reinterpret_cast<Element*>(reinterpret_cast<char*>(this) + headerSize);
+    }
     const Element* data() const
     {
         return reinterpret_cast<const Element*>(reinterpret_cast<const char*>(this) + headerSize);
@@ -128,7 +132,8 @@ private:
 
 namespace ValueDetail {
 
-template <typename Element> ArrayStorage<Element>* ArrayStorage<Element>::allocate(std::size_t capacity, ValueArena* arena)
+template <typename Element>
+ArrayStorage<Element>* ArrayStorage<Element>::allocate(std::size_t capacity, ValueArena* arena)
 {
     const std::size_t bytes = (headerSize + capacity * sizeof(Element) + 15) & ~std::size_t(15);
     void* memory = arena ? arena->take(bytes) : nullptr;

@@ -234,8 +234,7 @@ void HttpRequest::replyFinished()
         endWithError(transportError(error, m_sslProblem));
         return;
     }
-    std::optional<std::string> text = HttpResponseBody::decodedText(
-        body,
+    std::optional<std::string> text = HttpResponseBody::decodedText(body,
         std::string_view(contentType.constData(), std::size_t(contentType.size())),
         std::string_view(contentEncoding.constData(), std::size_t(contentEncoding.size())));
     // A body that does not inflate did not arrive whole.

@@ -22,8 +22,9 @@ namespace Security {
 // The keychain cannot list what it holds, so the store keeps the accounts it has filed, one a
 // line, in "keychain-accounts.txt" in the documents folder: each account is written there before
 // its secret goes to the keychain, and leaves once the keychain has removed it. An account found
-// in the keychain is added too; forgetting empties the list and leaves the keychain as it is. The list belongs to one documents folder, so another profile's
-// accounts (a demo's, a test's) are never among them.
+// in the keychain is added too; forgetting empties the list and leaves the keychain as it is. The
+// list belongs to one documents folder, so another profile's accounts (a demo's, a test's) are
+// never among them.
 class KeychainCredentialStore final : public CredentialStore {
 public:
     static constexpr int jobTimeoutMilliseconds = 3000;

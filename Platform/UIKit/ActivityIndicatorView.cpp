@@ -16,7 +16,8 @@ constexpr double kStepSeconds = 1.0 / kSpokes;
 }
 
 ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorViewStyle style)
-    : View(style == ActivityIndicatorViewStyle::WhiteLarge ? Rect(0, 0, 37, 37) : Rect(0, 0, 20, 20))
+    : View(
+        style == ActivityIndicatorViewStyle::WhiteLarge ? Rect(0, 0, 37, 37) : Rect(0, 0, 20, 20))
     , m_style(style)
 {
     setUserInteractionEnabled(false);
@@ -63,7 +64,8 @@ void ActivityIndicatorView::drawRect(GraphicsContext& context, const Rect&)
     for (int spoke = 0; spoke < kSpokes; ++spoke) {
         // The newest spoke is brightest; the others fade behind it.
         const int age = (m_step - spoke + kSpokes) % kSpokes;
-        pen.setColor(QColor::fromRgbF(float(base), float(base), float(base), float(1.0 - age * 0.07)));
+        pen.setColor(
+            QColor::fromRgbF(float(base), float(base), float(base), float(1.0 - age * 0.07)));
         painter.setPen(pen);
         const double angle = 2 * std::numbers::pi * spoke / kSpokes;
         painter.drawLine(QPointF(std::sin(angle) * radius * 0.5, -std::cos(angle) * radius * 0.5),

@@ -15,7 +15,8 @@ enum class ActivityIndicatorViewStyle { WhiteLarge, White, Gray };
 // A spinner: twelve spokes whose brightness turns around while it animates.
 class ActivityIndicatorView : public View {
 public:
-    explicit ActivityIndicatorView(ActivityIndicatorViewStyle style = ActivityIndicatorViewStyle::White);
+    explicit ActivityIndicatorView(
+        ActivityIndicatorViewStyle style = ActivityIndicatorViewStyle::White);
     ~ActivityIndicatorView() override;
 
     void startAnimating();

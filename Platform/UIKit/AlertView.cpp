@@ -35,7 +35,10 @@ double textHeight(const std::string& text, const Font& font, double width)
     if (text.empty())
         return 0;
     const QFontMetricsF metrics(font.toQFont());
-    return metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignHCenter, QString::fromStdString(text)).height();
+    return metrics
+        .boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignHCenter,
+            QString::fromStdString(text))
+        .height();
 }
 
 // The dimmed window with the alert's panel in the middle; it takes every touch.
@@ -55,10 +58,12 @@ public:
         const double messageHeight = textHeight(m_alert.message(), messageFont, textWidth);
         const std::size_t count = m_alert.buttonTitles().size();
         const std::size_t rows = count == 2 ? 1 : count;
-        double height = padding + titleHeight + (messageHeight > 0 ? gap + messageHeight : 0) + 2 * gap;
+        double height
+            = padding + titleHeight + (messageHeight > 0 ? gap + messageHeight : 0) + 2 * gap;
         height += double(rows) * buttonHeight + double(rows > 0 ? rows - 1 : 0) * gap + padding;
         const Rect bounds = this->bounds();
-        return Rect(std::round((bounds.width() - panelWidth) / 2), std::round((bounds.height() - height) / 2), panelWidth, height);
+        return Rect(std::round((bounds.width() - panelWidth) / 2),
+            std::round((bounds.height() - height) / 2), panelWidth, height);
     }
 
     Rect buttonFrame(int index) const
@@ -69,12 +74,17 @@ public:
         if (count == 2) {
             // The platform puts the cancel button on the left of a pair.
             const double half = (width - gap) / 2;
-            return Rect(panel.x() + padding + index * (half + gap), panel.maxY() - padding - buttonHeight, half, buttonHeight);
+            return Rect(panel.x() + padding + index * (half + gap),
+                panel.maxY() - padding - buttonHeight, half, buttonHeight);
         }
         // Stacked, the cancel button last.
-        const std::size_t row = m_alert.cancelButtonIndex() == 0 ? (index == 0 ? count - 1 : std::size_t(index) - 1) : std::size_t(index);
-        const double top = panel.maxY() - padding - double(count) * buttonHeight - double(count - 1) * gap;
-        return Rect(panel.x() + padding, top + double(row) * (buttonHeight + gap), width, buttonHeight);
+        const std::size_t row = m_alert.cancelButtonIndex() == 0
+            ? (index == 0 ? count - 1 : std::size_t(index) - 1)
+            : std::size_t(index);
+        const double top
+            = panel.maxY() - padding - double(count) * buttonHeight - double(count - 1) * gap;
+        return Rect(
+            panel.x() + padding, top + double(row) * (buttonHeight + gap), width, buttonHeight);
     }
 
     void drawRect(GraphicsContext& context, const Rect&) override
@@ -93,7 +103,8 @@ public:
         context.beginPath();
         context.addRoundedRect(panel, 10);
         context.clipToPath();
-        context.drawLinearGradient({ Color::colorWithWhite(1, 0.16), Color::colorWithWhite(1, 0.04) }, { 0, 1 },
+        context.drawLinearGradient(
+            { Color::colorWithWhite(1, 0.16), Color::colorWithWhite(1, 0.04) }, { 0, 1 },
             { 0, panel.y() }, { 0, panel.y() + 28 });
         context.restoreState();
         context.setStrokeColor(Color::colorWithWhite(0.85, 0.9));
@@ -106,10 +117,13 @@ public:
         const double titleHeight = textHeight(m_alert.title(), titleFont, textWidth);
         context.saveState();
         context.setShadow({ 0, -1 }, Color::colorWithWhite(0, 0.8));
-        context.drawText(m_alert.title(), Rect(panel.x() + padding, panel.y() + padding, textWidth, titleHeight), titleFont,
+        context.drawText(m_alert.title(),
+            Rect(panel.x() + padding, panel.y() + padding, textWidth, titleHeight), titleFont,
             Color::whiteColor(), TextAlignment::Center, 0);
         const double messageHeight = textHeight(m_alert.message(), messageFont, textWidth);
-        context.drawText(m_alert.message(), Rect(panel.x() + padding, panel.y() + padding + titleHeight + gap, textWidth, messageHeight),
+        context.drawText(m_alert.message(),
+            Rect(panel.x() + padding, panel.y() + padding + titleHeight + gap, textWidth,
+                messageHeight),
             messageFont, Color::colorWithWhite(0.92), TextAlignment::Center, 0);
         context.restoreState();
 
@@ -161,7 +175,8 @@ private:
         context.clipToPath();
         const double top = pressed ? 0.18 : (cancel ? 0.34 : 0.46);
         const double bottom = pressed ? 0.10 : (cancel ? 0.16 : 0.24);
-        context.drawLinearGradient({ Color::colorWithWhite(top), Color::colorWithWhite(bottom), Color::colorWithWhite(bottom * 0.8) },
+        context.drawLinearGradient({ Color::colorWithWhite(top), Color::colorWithWhite(bottom),
+                                       Color::colorWithWhite(bottom * 0.8) },
             { 0, 0.5, 1 }, { 0, frame.y() }, { 0, frame.maxY() });
         context.restoreState();
         context.setStrokeColor(Color::colorWithWhite(0, 0.8));
@@ -171,7 +186,8 @@ private:
         context.strokePath();
         context.saveState();
         context.setShadow({ 0, -1 }, Color::colorWithWhite(0, 0.7));
-        context.drawText(m_alert.buttonTitles()[std::size_t(index)], frame, buttonFont, Color::whiteColor(), TextAlignment::Center);
+        context.drawText(m_alert.buttonTitles()[std::size_t(index)], frame, buttonFont,
+            Color::whiteColor(), TextAlignment::Center);
         context.restoreState();
     }
 
@@ -181,8 +197,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<AlertView> AlertView::create(std::string title, std::string message, AlertViewDelegate* delegate,
-    std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+std::shared_ptr<AlertView> AlertView::create(std::string title, std::string message,
+    AlertViewDelegate* delegate, std::string cancelButtonTitle,
+    std::vector<std::string> otherButtonTitles)
 {
     const bool hasCancel = !cancelButtonTitle.empty();
     std::vector<std::string> titles;
@@ -190,7 +207,8 @@ std::shared_ptr<AlertView> AlertView::create(std::string title, std::string mess
         titles.push_back(std::move(cancelButtonTitle));
     for (auto& other : otherButtonTitles)
         titles.push_back(std::move(other));
-    return std::make_shared<AlertView>(std::move(title), std::move(message), delegate, std::move(titles), hasCancel);
+    return std::make_shared<AlertView>(
+        std::move(title), std::move(message), delegate, std::move(titles), hasCancel);
 }
 
 AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
@@ -212,7 +230,8 @@ AlertView::~AlertView()
 bool AlertView::isVisible() const
 {
     const auto& alerts = shownAlerts();
-    return std::any_of(alerts.begin(), alerts.end(), [this](const auto& alert) { return alert.get() == this; });
+    return std::any_of(
+        alerts.begin(), alerts.end(), [this](const auto& alert) { return alert.get() == this; });
 }
 
 void AlertView::show()
@@ -221,7 +240,8 @@ void AlertView::show()
         return;
     const auto window = Application::sharedApplication().keyWindow();
     if (!window) {
-        Foundation::SystemLog::write("An alert with no window to show it in: " + m_title + ": " + m_message);
+        Foundation::SystemLog::write(
+            "An alert with no window to show it in: " + m_title + ": " + m_message);
         return;
     }
     window->endEditing(true);

@@ -24,8 +24,9 @@ public:
 class AlertView final : public Object, public std::enable_shared_from_this<AlertView> {
 public:
     // `delegate` is not owned and must outlive the alert; none: clicks only dismiss.
-    static std::shared_ptr<AlertView> create(std::string title, std::string message, AlertViewDelegate* delegate,
-        std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles);
+    static std::shared_ptr<AlertView> create(std::string title, std::string message,
+        AlertViewDelegate* delegate, std::string cancelButtonTitle,
+        std::vector<std::string> otherButtonTitles);
     ~AlertView() override;
 
     const std::string& title() const { return m_title; }
@@ -46,8 +47,8 @@ public:
     Rect buttonFrame(int buttonIndex) const;
 
     // Use create().
-    AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::vector<std::string> buttonTitles,
-        bool hasCancelButton);
+    AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
+        std::vector<std::string> buttonTitles, bool hasCancelButton);
 
 private:
     std::string m_title;

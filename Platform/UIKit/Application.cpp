@@ -87,7 +87,8 @@ void Application::enterBackground()
         m_delegate->applicationWillResignActive(*this);
         m_delegate->applicationDidEnterBackground(*this);
     }
-    Foundation::NotificationCenter::defaultCenter().post(UIApplicationDidEnterBackgroundNotification, this);
+    Foundation::NotificationCenter::defaultCenter().post(
+        UIApplicationDidEnterBackgroundNotification, this);
 }
 
 void Application::enterForeground()
@@ -97,7 +98,8 @@ void Application::enterForeground()
     m_inBackground = false;
     if (m_delegate)
         m_delegate->applicationWillEnterForeground(*this);
-    Foundation::NotificationCenter::defaultCenter().post(UIApplicationWillEnterForegroundNotification, this);
+    Foundation::NotificationCenter::defaultCenter().post(
+        UIApplicationWillEnterForegroundNotification, this);
     if (m_delegate)
         m_delegate->applicationDidBecomeActive(*this);
 }
@@ -109,13 +111,14 @@ void Application::terminate()
     m_terminated = true;
     if (m_delegate)
         m_delegate->applicationWillTerminate(*this);
-    Foundation::NotificationCenter::defaultCenter().post(UIApplicationWillTerminateNotification, this);
+    Foundation::NotificationCenter::defaultCenter().post(
+        UIApplicationWillTerminateNotification, this);
 }
 
 InterfaceObject Application::asInterfaceObject()
 {
     // The application object lives as long as the process: nobody owns it.
-    return InterfaceObject(std::shared_ptr<Object>(this, [](Object*) { }));
+    return InterfaceObject(std::shared_ptr<Object>(this, [](Object*) {}));
 }
 
 void Application::keepTopLevelObjects(std::vector<InterfaceObject> objects)

@@ -15,10 +15,14 @@ namespace UIKit {
 class ApplicationDelegate;
 class Window;
 
-inline constexpr std::string_view UIApplicationLaunchOptionsURLKey = "UIApplicationLaunchOptionsURLKey";
-inline constexpr std::string_view UIApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr std::string_view UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
-inline constexpr std::string_view UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+inline constexpr std::string_view UIApplicationLaunchOptionsURLKey
+    = "UIApplicationLaunchOptionsURLKey";
+inline constexpr std::string_view UIApplicationDidEnterBackgroundNotification
+    = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr std::string_view UIApplicationWillEnterForegroundNotification
+    = "UIApplicationWillEnterForegroundNotification";
+inline constexpr std::string_view UIApplicationWillTerminateNotification
+    = "UIApplicationWillTerminateNotification";
 
 // The process's one application object. Its notifications are posted on the default centre with
 // the application object as sender.
@@ -76,6 +80,7 @@ private:
 // file URL among the arguments becomes the launch options' URL. When another Swarmlyte already
 // runs for this user and documents folder, that file (or nothing) is handed over to it instead,
 // its window comes forward, and this process ends at once with 0.
-int applicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName);
+int applicationMain(
+    int argc, char** argv, const char* principalClassName, const char* delegateClassName);
 
 } // namespace UIKit

@@ -12,7 +12,9 @@ class ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
 
-    virtual bool didFinishLaunchingWithOptions(Application& application, const Foundation::Value& launchOptions) = 0;
+    virtual bool didFinishLaunchingWithOptions(
+        Application& application, const Foundation::Value& launchOptions)
+        = 0;
     virtual bool openURL(Application& application, const Foundation::Value& url,
         const Foundation::Value& sourceApplication, const Foundation::Value& annotation)
         = 0;

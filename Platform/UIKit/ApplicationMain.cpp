@@ -28,7 +28,9 @@ std::string handedOverURL(const QStringList& arguments)
         if (argument.startsWith("file:", Qt::CaseInsensitive))
             return QUrl(argument).toString(QUrl::FullyEncoded).toStdString();
         if (argument.endsWith(".torrent", Qt::CaseInsensitive))
-            return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath()).toString(QUrl::FullyEncoded).toStdString();
+            return QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath())
+                .toString(QUrl::FullyEncoded)
+                .toStdString();
         Foundation::SystemLog::write("Ignoring the argument " + argument.toStdString());
     }
     return {};
@@ -40,14 +42,16 @@ bool loadDelegate(Application& application, const char* delegateClassName)
         const InterfaceObject object = InterfaceRegistry::shared().create(delegateClassName);
         auto delegate = object.as<ApplicationDelegate>();
         if (!delegate) {
-            Foundation::SystemLog::write(std::string("No application delegate class ") + delegateClassName);
+            Foundation::SystemLog::write(
+                std::string("No application delegate class ") + delegateClassName);
             return false;
         }
         application.setDelegate(std::move(delegate));
         application.keepTopLevelObjects({ object });
         return true;
     }
-    InterfaceFile file = InterfaceFile::load(mainInterfaceFileName, application.asInterfaceObject());
+    InterfaceFile file
+        = InterfaceFile::load(mainInterfaceFileName, application.asInterfaceObject());
     if (!file.ok()) {
         Foundation::SystemLog::write("Cannot load the main interface file: " + file.error());
         return false;
@@ -58,7 +62,8 @@ bool loadDelegate(Application& application, const char* delegateClassName)
 
 } // namespace
 
-int applicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName)
+int applicationMain(
+    int argc, char** argv, const char* principalClassName, const char* delegateClassName)
 {
     if (principalClassName && std::strcmp(principalClassName, "Application") != 0) {
         Foundation::SystemLog::write(std::string("No application class ") + principalClassName);
@@ -90,7 +95,8 @@ int applicationMain(int argc, char** argv, const char* principalClassName, const
     if (!loadDelegate(application, delegateClassName))
         return 1;
     TerminationSignals terminationSignals([](int) { QCoreApplication::quit(); });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [&application] { application.terminate(); });
+    QObject::connect(
+        qApp, &QCoreApplication::aboutToQuit, qApp, [&application] { application.terminate(); });
 
     Foundation::Value launchOptions;
     if (!url.empty())

@@ -43,7 +43,8 @@ BarButtonItem::Style systemStyle(BarButtonItem::SystemItem item)
 
 } // namespace
 
-std::shared_ptr<BarButtonItem> BarButtonItem::createWithSystemItem(SystemItem systemItem, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::createWithSystemItem(
+    SystemItem systemItem, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->m_isSystemItem = true;
@@ -54,7 +55,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::createWithSystemItem(SystemItem sy
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::createWithTitle(std::string title, Style style, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::createWithTitle(
+    std::string title, Style style, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->m_title = std::move(title);
@@ -63,7 +65,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::createWithTitle(std::string title,
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::createWithImage(std::shared_ptr<const Image> image, Style style, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::createWithImage(
+    std::shared_ptr<const Image> image, Style style, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->m_image = std::move(image);
@@ -81,7 +84,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::createWithCustomView(std::shared_p
 
 bool BarButtonItem::isSpace() const
 {
-    return m_isSystemItem && (m_systemItem == SystemItem::FlexibleSpace || m_systemItem == SystemItem::FixedSpace);
+    return m_isSystemItem
+        && (m_systemItem == SystemItem::FlexibleSpace || m_systemItem == SystemItem::FixedSpace);
 }
 
 void BarButtonItem::setTitle(std::string title)

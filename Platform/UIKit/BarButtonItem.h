@@ -20,9 +20,11 @@ public:
     using Action = std::function<void()>;
 
     static std::shared_ptr<BarButtonItem> createWithSystemItem(SystemItem item, Action action = {});
-    static std::shared_ptr<BarButtonItem> createWithTitle(std::string title, Style style, Action action = {});
+    static std::shared_ptr<BarButtonItem> createWithTitle(
+        std::string title, Style style, Action action = {});
     // In a toolbar the image stands over the item's title, when it has one.
-    static std::shared_ptr<BarButtonItem> createWithImage(std::shared_ptr<const Image> image, Style style, Action action = {});
+    static std::shared_ptr<BarButtonItem> createWithImage(
+        std::shared_ptr<const Image> image, Style style, Action action = {});
     static std::shared_ptr<BarButtonItem> createWithCustomView(std::shared_ptr<View> view);
 
     // Interface files make items empty and then set their properties.

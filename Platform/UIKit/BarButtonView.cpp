@@ -3,8 +3,8 @@
 #include "UIKit/BarButtonItem.h"
 #include "UIKit/Font.h"
 #include "UIKit/GraphicsContext.h"
-#include "UIKit/TouchLocation.h"
 #include "UIKit/Image.h"
+#include "UIKit/TouchLocation.h"
 
 #include <algorithm>
 
@@ -100,14 +100,16 @@ void BarButtonView::drawBorderedShape(GraphicsContext& context, const Rect& shap
         colors = { Color::colorWithRed(0.56, 0.64, 0.75), Color::colorWithRed(0.38, 0.48, 0.62),
             Color::colorWithRed(0.31, 0.41, 0.56) };
     } else {
-        colors = { Color::colorWithWhite(0.36), Color::colorWithWhite(0.16), Color::colorWithWhite(0.09) };
+        colors = { Color::colorWithWhite(0.36), Color::colorWithWhite(0.16),
+            Color::colorWithWhite(0.09) };
     }
     if (m_pressed) {
         for (Color& color : colors)
             color = Color::colorWithRed(color.red() * 0.7, color.green() * 0.7, color.blue() * 0.7);
     }
     context.drawLinearGradient(colors, { 0, 0.5, 1 }, { 0, shape.y() }, { 0, shape.maxY() });
-    context.fillRectWithColor(Rect(shape.x(), shape.y() + 1, shape.width(), 1), Color::colorWithWhite(1, 0.18));
+    context.fillRectWithColor(
+        Rect(shape.x(), shape.y() + 1, shape.width(), 1), Color::colorWithWhite(1, 0.18));
     context.restoreState();
     addButtonPath(context, shape, m_kind == Kind::BackButton);
     context.setStrokeColor(Color::colorWithWhite(0, 0.75));
@@ -129,11 +131,13 @@ void BarButtonView::drawToolbarItem(GraphicsContext& context)
     if (image) {
         const Size size = image->size();
         const double top = caption.empty() ? (bounds.height() - size.height) / 2 : 4;
-        context.drawImage(*image, Rect(bounds.midX() - size.width / 2, top, size.width, size.height));
+        context.drawImage(
+            *image, Rect(bounds.midX() - size.width / 2, top, size.width, size.height));
     }
     if (!caption.empty()) {
         const Rect line = image ? Rect(0, bounds.height() - 17, bounds.width(), 15) : bounds;
-        context.drawText(caption, line, image ? captionFont : buttonFont, Color::lightGrayColor(), TextAlignment::Center);
+        context.drawText(caption, line, image ? captionFont : buttonFont, Color::lightGrayColor(),
+            TextAlignment::Center);
     }
 }
 
@@ -150,18 +154,25 @@ void BarButtonView::drawRect(GraphicsContext& context, const Rect&)
         return;
     }
     const Rect bounds = this->bounds();
-    const Rect shape(0.5, (bounds.height() - buttonHeight) / 2 + 0.5, bounds.width() - 1, buttonHeight - 1);
+    const Rect shape(
+        0.5, (bounds.height() - buttonHeight) / 2 + 0.5, bounds.width() - 1, buttonHeight - 1);
     drawBorderedShape(context, shape);
-    if (m_item && m_item->isSystemItem() && m_item->systemItem() == BarButtonItem::SystemItem::Add) {
-        context.fillRectWithColor(Rect(shape.midX() - 6, shape.midY() - 1.5, 12, 3), Color::whiteColor());
-        context.fillRectWithColor(Rect(shape.midX() - 1.5, shape.midY() - 6, 3, 12), Color::whiteColor());
+    if (m_item && m_item->isSystemItem()
+        && m_item->systemItem() == BarButtonItem::SystemItem::Add) {
+        context.fillRectWithColor(
+            Rect(shape.midX() - 6, shape.midY() - 1.5, 12, 3), Color::whiteColor());
+        context.fillRectWithColor(
+            Rect(shape.midX() - 1.5, shape.midY() - 6, 3, 12), Color::whiteColor());
     } else if (m_item && m_item->image() && title().empty()) {
         const Size size = m_item->image()->size();
-        context.drawImage(*m_item->image(), Rect(shape.midX() - size.width / 2, shape.midY() - size.height / 2, size.width, size.height));
+        context.drawImage(*m_item->image(),
+            Rect(shape.midX() - size.width / 2, shape.midY() - size.height / 2, size.width,
+                size.height));
     } else {
         Rect textRect = shape.insetBy(6, 0);
         if (m_kind == Kind::BackButton)
-            textRect = Rect(shape.x() + arrowWidth, shape.y(), shape.width() - arrowWidth - 4, shape.height());
+            textRect = Rect(
+                shape.x() + arrowWidth, shape.y(), shape.width() - arrowWidth - 4, shape.height());
         context.setShadow({ 0, -1 }, Color::colorWithWhite(0, 0.5));
         context.drawText(title(), textRect, buttonFont, Color::whiteColor(), TextAlignment::Center);
     }

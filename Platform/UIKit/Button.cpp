@@ -7,7 +7,10 @@
 
 namespace UIKit {
 
-std::shared_ptr<Button> Button::buttonWithType(ButtonType type) { return std::make_shared<Button>(type); }
+std::shared_ptr<Button> Button::buttonWithType(ButtonType type)
+{
+    return std::make_shared<Button>(type);
+}
 
 Button::Button(ButtonType type)
     : m_type(type)
@@ -16,7 +19,8 @@ Button::Button(ButtonType type)
     m_titleLabel->setBackgroundColor(Color::clearColor());
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_titleLabel->setFont(Font::boldSystemFontOfSize(15));
-    m_titleColors[ControlState::Normal] = type == ButtonType::Custom ? Color::whiteColor() : Color::colorWithRed(0.2, 0.31, 0.52);
+    m_titleColors[ControlState::Normal]
+        = type == ButtonType::Custom ? Color::whiteColor() : Color::colorWithRed(0.2, 0.31, 0.52);
     m_titleColors[ControlState::Highlighted] = Color::whiteColor();
     addSubview(m_titleLabel);
     updateTitle();
@@ -37,7 +41,10 @@ void Button::setImage(std::shared_ptr<const Image> image, ControlState state)
     setNeedsDisplay();
 }
 
-std::shared_ptr<const Image> Button::imageForState(ControlState state) const { return forState(m_images, state); }
+std::shared_ptr<const Image> Button::imageForState(ControlState state) const
+{
+    return forState(m_images, state);
+}
 
 void Button::setBackgroundImage(std::shared_ptr<const Image> image, ControlState state)
 {
@@ -51,7 +58,10 @@ void Button::setTitle(std::string title, ControlState state)
     updateTitle();
 }
 
-std::string Button::titleForState(ControlState state) const { return forState(m_titles, state); }
+std::string Button::titleForState(ControlState state) const
+{
+    return forState(m_titles, state);
+}
 
 void Button::setTitleColor(const Color& color, ControlState state)
 {
@@ -59,9 +69,15 @@ void Button::setTitleColor(const Color& color, ControlState state)
     updateTitle();
 }
 
-void Button::setShowsTouchWhenHighlighted(bool shows) { m_showsTouch = shows; }
+void Button::setShowsTouchWhenHighlighted(bool shows)
+{
+    m_showsTouch = shows;
+}
 
-void Button::setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsImage = adjusts; }
+void Button::setAdjustsImageWhenHighlighted(bool adjusts)
+{
+    m_adjustsImage = adjusts;
+}
 
 void Button::setHighlighted(bool highlighted)
 {
@@ -87,7 +103,9 @@ Rect Button::imageRect(const Image& image) const
 {
     const Rect area = bounds();
     const Size size = image.size();
-    const double y = contentVerticalAlignment() == ControlContentVerticalAlignment::Top ? area.y() : area.midY() - size.height / 2;
+    const double y = contentVerticalAlignment() == ControlContentVerticalAlignment::Top
+        ? area.y()
+        : area.midY() - size.height / 2;
     return Rect(area.midX() - size.width / 2, y, size.width, size.height);
 }
 
@@ -98,7 +116,8 @@ void Button::drawRect(GraphicsContext& context, const Rect&)
     if (m_type == ButtonType::RoundedRect) {
         context.beginPath();
         context.addRoundedRect(area.insetBy(0.5, 0.5), 8);
-        context.setFillColor(isHighlighted() ? Color::colorWithRed(0.02, 0.45, 0.93) : Color::whiteColor());
+        context.setFillColor(
+            isHighlighted() ? Color::colorWithRed(0.02, 0.45, 0.93) : Color::whiteColor());
         context.setStrokeColor(Color::colorWithWhite(0.55));
         context.saveState();
         context.fillPath();
@@ -124,8 +143,8 @@ void Button::drawRect(GraphicsContext& context, const Rect&)
         // The glow lies over the content, wherever it is aligned.
         const Rect content = image ? imageRect(*image) : m_titleLabel->frame();
         const double radius = std::min(area.width(), area.height()) / 2 + 6;
-        context.drawRadialGradient({ Color::colorWithWhite(1, 0.85), Color::colorWithWhite(1, 0) }, { 0, 1 },
-            Point { content.midX(), content.midY() }, radius);
+        context.drawRadialGradient({ Color::colorWithWhite(1, 0.85), Color::colorWithWhite(1, 0) },
+            { 0, 1 }, Point { content.midX(), content.midY() }, radius);
     }
 }
 

@@ -38,7 +38,8 @@ public:
     void drawRect(GraphicsContext& context, const Rect& rect) override;
 
 private:
-    template <class T> static T forState(const std::map<ControlState, T>& values, ControlState state);
+    template <class T>
+    static T forState(const std::map<ControlState, T>& values, ControlState state);
     // Centred across the width, placed in the height by the content alignment.
     Rect imageRect(const Image& image) const;
     void updateTitle();

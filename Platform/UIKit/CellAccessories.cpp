@@ -52,13 +52,17 @@ public:
 // A round control drawn by `draw` (in a 29 x 29 box).
 class RoundControl final : public Control {
 public:
-    RoundControl(double diameter, std::function<void(GraphicsContext&, const Rect&, bool)> draw, std::function<void()> tapped)
+    RoundControl(double diameter, std::function<void(GraphicsContext&, const Rect&, bool)> draw,
+        std::function<void()> tapped)
         : Control(Rect(0, 0, diameter, diameter))
         , m_draw(std::move(draw))
     {
         addTarget(this, std::move(tapped), ControlEvent::TouchUpInside);
     }
-    void drawRect(GraphicsContext& context, const Rect&) override { m_draw(context, bounds(), isHighlighted()); }
+    void drawRect(GraphicsContext& context, const Rect&) override
+    {
+        m_draw(context, bounds(), isHighlighted());
+    }
 
 private:
     std::function<void(GraphicsContext&, const Rect&, bool)> m_draw;
@@ -113,19 +117,29 @@ std::shared_ptr<View> makeAccessory(TableViewCellAccessoryType type, std::functi
     case TableViewCellAccessoryType::DetailDisclosureButton:
         break;
     }
-    return std::make_shared<RoundControl>(29, [](GraphicsContext& context, const Rect& area, bool highlighted) {
-        drawDisc(context, area, highlighted ? Color::colorWithRed(0.1, 0.3, 0.7) : Color::colorWithRed(0.3, 0.6, 1.0),
-            Color::colorWithRed(0.05, 0.35, 0.85));
-        drawChevron(context, { area.midX() + 2.5, area.midY() }, 4, Color::whiteColor(), 3);
-    }, std::move(tapped));
+    return std::make_shared<RoundControl>(
+        29,
+        [](GraphicsContext& context, const Rect& area, bool highlighted) {
+            drawDisc(context, area,
+                highlighted ? Color::colorWithRed(0.1, 0.3, 0.7)
+                            : Color::colorWithRed(0.3, 0.6, 1.0),
+                Color::colorWithRed(0.05, 0.35, 0.85));
+            drawChevron(context, { area.midX() + 2.5, area.midY() }, 4, Color::whiteColor(), 3);
+        },
+        std::move(tapped));
 }
 
 std::shared_ptr<View> makeDeleteControl(std::function<void()> tapped)
 {
-    return std::make_shared<RoundControl>(29, [](GraphicsContext& context, const Rect& area, bool) {
-        drawDisc(context, area.insetBy(3, 3), Color::colorWithRed(1, 0.45, 0.45), Color::colorWithRed(0.8, 0.05, 0.05));
-        context.fillRectWithColor(Rect(area.midX() - 5.5, area.midY() - 1.5, 11, 3), Color::whiteColor());
-    }, std::move(tapped));
+    return std::make_shared<RoundControl>(
+        29,
+        [](GraphicsContext& context, const Rect& area, bool) {
+            drawDisc(context, area.insetBy(3, 3), Color::colorWithRed(1, 0.45, 0.45),
+                Color::colorWithRed(0.8, 0.05, 0.05));
+            context.fillRectWithColor(
+                Rect(area.midX() - 5.5, area.midY() - 1.5, 11, 3), Color::whiteColor());
+        },
+        std::move(tapped));
 }
 
 std::shared_ptr<View> makeDeleteConfirmation(std::function<void()> tapped)

@@ -7,7 +7,10 @@
 namespace UIKit {
 
 namespace {
-double clamped(double component) { return std::clamp(component, 0.0, 1.0); }
+double clamped(double component)
+{
+    return std::clamp(component, 0.0, 1.0);
+}
 }
 
 Color Color::colorWithRed(double red, double green, double blue, double alpha)
@@ -20,7 +23,10 @@ Color Color::colorWithRed(double red, double green, double blue, double alpha)
     return color;
 }
 
-Color Color::colorWithWhite(double white, double alpha) { return colorWithRed(white, white, white, alpha); }
+Color Color::colorWithWhite(double white, double alpha)
+{
+    return colorWithRed(white, white, white, alpha);
+}
 
 Color Color::colorWithPatternImage(std::shared_ptr<const Image> image)
 {
@@ -37,6 +43,9 @@ Color Color::colorWithAlphaComponent(double alpha) const
     return color;
 }
 
-QColor Color::toQColor() const { return QColor::fromRgbF(float(m_red), float(m_green), float(m_blue), float(m_alpha)); }
+QColor Color::toQColor() const
+{
+    return QColor::fromRgbF(float(m_red), float(m_green), float(m_blue), float(m_alpha));
+}
 
 } // namespace UIKit

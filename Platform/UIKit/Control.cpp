@@ -11,7 +11,8 @@ constexpr double kTouchSlop = 20;
 
 void Control::addTarget(const void* target, Action action, ControlEvent events)
 {
-    addTarget(target, EventAction([action = std::move(action)](Control&, const Event&) { action(); }), events);
+    addTarget(target,
+        EventAction([action = std::move(action)](Control&, const Event&) { action(); }), events);
 }
 
 void Control::addTarget(const void* target, EventAction action, ControlEvent events)
@@ -71,7 +72,10 @@ ControlState Control::state() const
 
 bool Control::isInside(const Event& event) const
 {
-    return event.hasTouches() && bounds().insetBy(-kTouchSlop, -kTouchSlop).contains(event.anyTouch().locationInView(this));
+    return event.hasTouches()
+        && bounds()
+               .insetBy(-kTouchSlop, -kTouchSlop)
+               .contains(event.anyTouch().locationInView(this));
 }
 
 bool Control::touchesBegan(const Event& event)
@@ -93,9 +97,13 @@ void Control::touchesMoved(const Event& event)
 void Control::touchesEnded(const Event& event)
 {
     setHighlighted(false);
-    sendActionsForControlEvents(isInside(event) ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside, event);
+    sendActionsForControlEvents(
+        isInside(event) ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside, event);
 }
 
-void Control::touchesCancelled(const Event&) { setHighlighted(false); }
+void Control::touchesCancelled(const Event&)
+{
+    setHighlighted(false);
+}
 
 } // namespace UIKit

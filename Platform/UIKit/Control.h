@@ -13,8 +13,14 @@ enum class ControlEvent : unsigned {
     TouchUpOutside = 4,
     ValueChanged = 8,
 };
-constexpr ControlEvent operator|(ControlEvent a, ControlEvent b) { return ControlEvent(unsigned(a) | unsigned(b)); }
-constexpr bool operator&(ControlEvent a, ControlEvent b) { return (unsigned(a) & unsigned(b)) != 0; }
+constexpr ControlEvent operator|(ControlEvent a, ControlEvent b)
+{
+    return ControlEvent(unsigned(a) | unsigned(b));
+}
+constexpr bool operator&(ControlEvent a, ControlEvent b)
+{
+    return (unsigned(a) & unsigned(b)) != 0;
+}
 
 enum class ControlState { Normal, Highlighted, Disabled, Selected };
 // Where a control's content (a button's image and title) sits in its height.
@@ -42,7 +48,10 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     ControlState state() const;
-    ControlContentVerticalAlignment contentVerticalAlignment() const { return m_contentVerticalAlignment; }
+    ControlContentVerticalAlignment contentVerticalAlignment() const
+    {
+        return m_contentVerticalAlignment;
+    }
     virtual void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
 
 protected:
@@ -62,7 +71,8 @@ private:
     bool m_enabled = true;
     bool m_highlighted = false;
     bool m_selected = false;
-    ControlContentVerticalAlignment m_contentVerticalAlignment = ControlContentVerticalAlignment::Center;
+    ControlContentVerticalAlignment m_contentVerticalAlignment
+        = ControlContentVerticalAlignment::Center;
 };
 
 } // namespace UIKit

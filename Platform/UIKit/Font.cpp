@@ -19,7 +19,8 @@ constexpr const char* kFamily = "Liberation Sans";
 
 bool endsWith(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size()
+        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool isKnown(const std::string& name)
@@ -40,10 +41,19 @@ Font Font::fontWithName(std::string name, double size)
     return font;
 }
 
-Font Font::systemFontOfSize(double size) { return fontWithName(kSystemFontName, size); }
-Font Font::boldSystemFontOfSize(double size) { return fontWithName(kBoldSystemFontName, size); }
+Font Font::systemFontOfSize(double size)
+{
+    return fontWithName(kSystemFontName, size);
+}
+Font Font::boldSystemFontOfSize(double size)
+{
+    return fontWithName(kBoldSystemFontName, size);
+}
 
-bool Font::isBold() const { return endsWith(m_name, "-Bold") || endsWith(m_name, "-BoldMT"); }
+bool Font::isBold() const
+{
+    return endsWith(m_name, "-Bold") || endsWith(m_name, "-BoldMT");
+}
 
 QFont Font::toQFont() const
 {
@@ -54,7 +64,10 @@ QFont Font::toQFont() const
     return font;
 }
 
-double Font::lineHeight() const { return QFontMetricsF(toQFont()).height(); }
+double Font::lineHeight() const
+{
+    return QFontMetricsF(toQFont()).height();
+}
 
 double Font::widthOfText(const std::string& text) const
 {
@@ -67,7 +80,8 @@ std::vector<Glyph> Font::glyphsForCharacters(const std::string& text) const
     const QRawFont face = QRawFont::fromFont(toQFont());
     std::vector<Glyph> glyphs(std::size_t(units.size()), kInvalidGlyph);
     for (qsizetype i = 0; i < units.size(); ++i) {
-        const bool pair = units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate();
+        const bool pair
+            = units[i].isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate();
         const QList<quint32> found = face.glyphIndexesForString(units.mid(i, pair ? 2 : 1));
         if (!found.isEmpty())
             glyphs[std::size_t(i)] = Glyph(found.first());

@@ -55,7 +55,10 @@ struct Rect {
         return !isEmpty() && !other.isEmpty() && other.origin.x < maxX() && origin.x < other.maxX()
             && other.origin.y < maxY() && origin.y < other.maxY();
     }
-    Rect offsetBy(double dx, double dy) const { return { origin.x + dx, origin.y + dy, size.width, size.height }; }
+    Rect offsetBy(double dx, double dy) const
+    {
+        return { origin.x + dx, origin.y + dy, size.width, size.height };
+    }
     Rect insetBy(double dx, double dy) const
     {
         return { origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy };

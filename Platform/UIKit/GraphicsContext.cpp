@@ -3,9 +3,9 @@
 #include "UIKit/Image.h"
 
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -15,7 +15,10 @@
 namespace UIKit {
 
 namespace {
-QRectF toQRect(const Rect& rect) { return QRectF(rect.x(), rect.y(), rect.width(), rect.height()); }
+QRectF toQRect(const Rect& rect)
+{
+    return QRectF(rect.x(), rect.y(), rect.width(), rect.height());
+}
 
 QBrush brushFor(const Color& color)
 {
@@ -74,7 +77,8 @@ GraphicsContext::~GraphicsContext() = default;
 void GraphicsContext::saveState()
 {
     m_painter.save();
-    m_states.push_back({ m_fill, m_stroke, m_shadowColor, m_lineWidth, m_shadowOffset, m_font, m_textDrawingMode });
+    m_states.push_back({ m_fill, m_stroke, m_shadowColor, m_lineWidth, m_shadowOffset, m_font,
+        m_textDrawingMode });
 }
 
 void GraphicsContext::restoreState()
@@ -93,9 +97,18 @@ void GraphicsContext::restoreState()
     m_states.pop_back();
 }
 
-void GraphicsContext::translate(double dx, double dy) { m_painter.translate(dx, dy); }
-void GraphicsContext::scale(double sx, double sy) { m_painter.scale(sx, sy); }
-void GraphicsContext::setAlpha(double alpha) { m_painter.setOpacity(std::clamp(alpha, 0.0, 1.0)); }
+void GraphicsContext::translate(double dx, double dy)
+{
+    m_painter.translate(dx, dy);
+}
+void GraphicsContext::scale(double sx, double sy)
+{
+    m_painter.scale(sx, sy);
+}
+void GraphicsContext::setAlpha(double alpha)
+{
+    m_painter.setOpacity(std::clamp(alpha, 0.0, 1.0));
+}
 
 void GraphicsContext::setBlendMode(BlendMode mode)
 {
@@ -121,12 +134,16 @@ void GraphicsContext::setShadow(Size offset, const Color& color)
     m_shadowColor = color;
 }
 
-void GraphicsContext::clipToRect(const Rect& rect) { m_painter.setClipRect(toQRect(rect), Qt::IntersectClip); }
+void GraphicsContext::clipToRect(const Rect& rect)
+{
+    m_painter.setClipRect(toQRect(rect), Qt::IntersectClip);
+}
 
 void GraphicsContext::fillRectWithColor(const Rect& rect, const Color& color)
 {
     if (!m_shadowColor.isClear())
-        m_painter.fillRect(toQRect(rect.offsetBy(m_shadowOffset.width, m_shadowOffset.height)), brushFor(m_shadowColor));
+        m_painter.fillRect(toQRect(rect.offsetBy(m_shadowOffset.width, m_shadowOffset.height)),
+            brushFor(m_shadowColor));
     m_painter.fillRect(toQRect(rect), brushFor(color));
 }
 
@@ -137,12 +154,30 @@ void GraphicsContext::strokeRect(const Rect& rect)
     strokePath();
 }
 
-void GraphicsContext::beginPath() { *m_path = QPainterPath(); }
-void GraphicsContext::moveToPoint(Point point) { m_path->moveTo(point.x, point.y); }
-void GraphicsContext::addLineToPoint(Point point) { m_path->lineTo(point.x, point.y); }
-void GraphicsContext::addRect(const Rect& rect) { m_path->addRect(toQRect(rect)); }
-void GraphicsContext::addEllipseInRect(const Rect& rect) { m_path->addEllipse(toQRect(rect)); }
-void GraphicsContext::closePath() { m_path->closeSubpath(); }
+void GraphicsContext::beginPath()
+{
+    *m_path = QPainterPath();
+}
+void GraphicsContext::moveToPoint(Point point)
+{
+    m_path->moveTo(point.x, point.y);
+}
+void GraphicsContext::addLineToPoint(Point point)
+{
+    m_path->lineTo(point.x, point.y);
+}
+void GraphicsContext::addRect(const Rect& rect)
+{
+    m_path->addRect(toQRect(rect));
+}
+void GraphicsContext::addEllipseInRect(const Rect& rect)
+{
+    m_path->addEllipse(toQRect(rect));
+}
+void GraphicsContext::closePath()
+{
+    m_path->closeSubpath();
+}
 
 void GraphicsContext::addRoundedRect(const Rect& rect, double radius, unsigned corners)
 {
@@ -174,7 +209,8 @@ void GraphicsContext::addRoundedRect(const Rect& rect, double radius, unsigned c
 void GraphicsContext::fillWithShadow(const QPainterPath& path, const Color& color)
 {
     if (!m_shadowColor.isClear())
-        m_painter.fillPath(path.translated(m_shadowOffset.width, m_shadowOffset.height), brushFor(m_shadowColor));
+        m_painter.fillPath(
+            path.translated(m_shadowOffset.width, m_shadowOffset.height), brushFor(m_shadowColor));
     m_painter.fillPath(path, brushFor(color));
 }
 
@@ -198,13 +234,14 @@ void GraphicsContext::clipToPath()
     beginPath();
 }
 
-void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
-    Point start, Point end, unsigned drawing)
+void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors,
+    const std::vector<double>& locations, Point start, Point end, unsigned drawing)
 {
     QLinearGradient gradient(start.x, start.y, end.x, end.y);
     for (std::size_t i = 0; i < colors.size() && i < locations.size(); ++i)
         gradient.setColorAt(std::clamp(locations[i], 0.0, 1.0), colors[i].toQColor());
-    const QRectF area = m_painter.hasClipping() ? m_painter.clipBoundingRect() : QRectF(m_painter.window());
+    const QRectF area
+        = m_painter.hasClipping() ? m_painter.clipBoundingRect() : QRectF(m_painter.window());
     const unsigned both = DrawsBeforeStart | DrawsAfterEnd;
     if ((drawing & both) == both) {
         m_painter.fillRect(area, gradient);
@@ -216,7 +253,8 @@ void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const
     // The painted part, in a frame whose x runs along the axis from the start: [0, length] and
     // whichever open side the flags add, as far across as any corner of the area lies.
     double reach = 0;
-    for (const QPointF& corner : { area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight() })
+    for (const QPointF& corner :
+        { area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight() })
         reach = std::max(reach, QLineF(axis.p1(), corner).length() + 1);
     const double from = (drawing & DrawsBeforeStart) ? -reach : 0;
     const double to = (drawing & DrawsAfterEnd) ? axis.length() + reach : axis.length();
@@ -228,7 +266,8 @@ void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const
     m_painter.fillPath(band, gradient);
 }
 
-void GraphicsContext::drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center, double radius)
+void GraphicsContext::drawRadialGradient(const std::vector<Color>& colors,
+    const std::vector<double>& locations, Point center, double radius)
 {
     QRadialGradient gradient(center.x, center.y, radius);
     for (std::size_t i = 0; i < colors.size() && i < locations.size(); ++i)
@@ -239,14 +278,18 @@ void GraphicsContext::drawRadialGradient(const std::vector<Color>& colors, const
     m_painter.setBrush(Qt::NoBrush);
 }
 
-void GraphicsContext::drawImage(const Image& image, const Rect& rect) { m_painter.drawImage(toQRect(rect), image.qImage()); }
+void GraphicsContext::drawImage(const Image& image, const Rect& rect)
+{
+    m_painter.drawImage(toQRect(rect), image.qImage());
+}
 
-void GraphicsContext::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& color,
-    TextAlignment alignment, int lines)
+void GraphicsContext::drawText(const std::string& text, const Rect& rect, const Font& font,
+    const Color& color, TextAlignment alignment, int lines)
 {
     const QFont qFont = font.toQFont();
     const QFontMetricsF metrics(qFont);
-    const QStringList shown = wrappedLines(QString::fromStdString(text), qFont, rect.width(), lines);
+    const QStringList shown
+        = wrappedLines(QString::fromStdString(text), qFont, rect.width(), lines);
     const double lineHeight = metrics.height();
     const int fitting = std::max(1, int(rect.height() / lineHeight));
     const int count = lines == 0 ? std::min(int(shown.size()), fitting) : int(shown.size());
@@ -289,7 +332,10 @@ double GraphicsContext::drawTextAtPoint(
     return fitted.pointSize();
 }
 
-void GraphicsContext::selectFont(const std::string& name, double size) { m_font = Font::fontWithName(name, size); }
+void GraphicsContext::selectFont(const std::string& name, double size)
+{
+    m_font = Font::fontWithName(name, size);
+}
 
 namespace {
 

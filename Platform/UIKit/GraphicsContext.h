@@ -22,7 +22,13 @@ class Image;
 // with the path calls, then filled, stroked or made the clip; filling or stroking ends it.
 class GraphicsContext final {
 public:
-    enum Corner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8, AllCorners = 15 };
+    enum Corner : unsigned {
+        TopLeft = 1,
+        TopRight = 2,
+        BottomLeft = 4,
+        BottomRight = 8,
+        AllCorners = 15
+    };
     enum class BlendMode { Normal, SourceIn, SourceAtop, Multiply };
     // Fill paints glyphs in the fill colour, with the shadow; Invisible only moves the text
     // position; Clip narrows the clip to their outlines.
@@ -67,10 +73,11 @@ public:
 
     // A linear gradient through `colors` at `locations` (0 to 1) from `start` to `end`, filling the
     // current clip; `drawing` 0 paints only the band between the two ends.
-    void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start,
-        Point end, unsigned drawing = DrawsBeforeStart | DrawsAfterEnd);
+    void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
+        Point start, Point end, unsigned drawing = DrawsBeforeStart | DrawsAfterEnd);
     // A radial gradient from `center` (location 0) to `radius` (location 1), outside it clear.
-    void drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center, double radius);
+    void drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
+        Point center, double radius);
     void drawImage(const Image& image, const Rect& rect);
     // One or more lines of text inside `rect`, cut with an ellipsis when it does not fit;
     // `lines` 0 means as many as fit. Vertically centred.

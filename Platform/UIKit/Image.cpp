@@ -11,7 +11,10 @@
 namespace UIKit {
 
 namespace {
-QString resourceFile(const std::string& name) { return QString::fromStdString(Foundation::Bundle::resourcePath() + "/" + name); }
+QString resourceFile(const std::string& name)
+{
+    return QString::fromStdString(Foundation::Bundle::resourcePath() + "/" + name);
+}
 
 // "Check.png" -> "Check@2x.png"
 QString doubleSizeName(const QString& path)
@@ -51,7 +54,10 @@ std::shared_ptr<const Image> Image::fromFile(const std::string& path)
     return std::make_shared<Image>(image, 1);
 }
 
-Size Image::size() const { return { m_image->width() / m_scale, m_image->height() / m_scale }; }
+Size Image::size() const
+{
+    return { m_image->width() / m_scale, m_image->height() / m_scale };
+}
 
 std::shared_ptr<const Image> Image::tintedCopy(const Color& color) const
 {
@@ -63,6 +69,9 @@ std::shared_ptr<const Image> Image::tintedCopy(const Color& color) const
     return std::make_shared<Image>(tinted, m_scale);
 }
 
-bool Image::writeToFile(const std::string& path) const { return m_image->save(QString::fromStdString(path)); }
+bool Image::writeToFile(const std::string& path) const
+{
+    return m_image->save(QString::fromStdString(path));
+}
 
 } // namespace UIKit

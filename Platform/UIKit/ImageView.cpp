@@ -27,7 +27,10 @@ void ImageView::setImage(std::shared_ptr<const Image> image)
     setNeedsDisplay();
 }
 
-Size ImageView::sizeThatFits(Size size) const { return m_image ? m_image->size() : size; }
+Size ImageView::sizeThatFits(Size size) const
+{
+    return m_image ? m_image->size() : size;
+}
 
 void ImageView::drawRect(GraphicsContext& context, const Rect&)
 {

@@ -111,31 +111,38 @@ private:
         const InterfaceObject object = m_file.object(id.toStdString());
         const QJsonObject properties = description.value("properties").toObject();
         for (auto property = properties.begin(); property != properties.end(); ++property) {
-            const auto setter = InterfaceRegistry::shared().propertySetter(className.toStdString(), property.key().toStdString());
+            const auto setter = InterfaceRegistry::shared().propertySetter(
+                className.toStdString(), property.key().toStdString());
             if (!setter)
                 return fail("class " + className + " has no property " + property.key());
             if (!setter(object, toValue(property.value())))
-                return fail("property " + property.key() + " of " + id + " does not take its value");
+                return fail(
+                    "property " + property.key() + " of " + id + " does not take its value");
         }
         return true;
     }
 
-    bool connect(const InterfaceObject& target, const QString& className, const QJsonObject& outlets, const QString& id)
+    bool connect(const InterfaceObject& target, const QString& className,
+        const QJsonObject& outlets, const QString& id)
     {
         for (auto outlet = outlets.begin(); outlet != outlets.end(); ++outlet) {
-            const auto setter = InterfaceRegistry::shared().outletSetter(className.toStdString(), outlet.key().toStdString());
+            const auto setter = InterfaceRegistry::shared().outletSetter(
+                className.toStdString(), outlet.key().toStdString());
             if (!setter)
                 return fail("class " + className + " has no outlet " + outlet.key());
             std::vector<InterfaceObject> destinations;
-            const QJsonArray names = outlet.value().isArray() ? outlet.value().toArray() : QJsonArray { outlet.value() };
+            const QJsonArray names = outlet.value().isArray() ? outlet.value().toArray()
+                                                              : QJsonArray { outlet.value() };
             for (const QJsonValue& name : names) {
                 InterfaceObject destination = m_file.object(name.toString().toStdString());
                 if (!destination)
-                    return fail("outlet " + outlet.key() + " of " + id + " names the unknown object " + name.toString());
+                    return fail("outlet " + outlet.key() + " of " + id
+                        + " names the unknown object " + name.toString());
                 destinations.push_back(std::move(destination));
             }
             if (!setter(target, destinations))
-                return fail("outlet " + outlet.key() + " of " + id + " does not take " + names.first().toString());
+                return fail("outlet " + outlet.key() + " of " + id + " does not take "
+                    + names.first().toString());
         }
         return true;
     }
@@ -145,7 +152,8 @@ private:
 
 std::string InterfaceFile::pathForName(std::string_view name)
 {
-    return Foundation::FileManager::appendingPathComponent(Foundation::Bundle::resourcePath(), std::string(name) + ".interface.json");
+    return Foundation::FileManager::appendingPathComponent(
+        Foundation::Bundle::resourcePath(), std::string(name) + ".interface.json");
 }
 
 bool InterfaceFile::exists(std::string_view name)
@@ -173,7 +181,8 @@ InterfaceFile InterfaceFile::loadText(std::string_view text, const InterfaceObje
     InterfaceFile file;
     InterfaceFileLoader loader(file);
     QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())), &parseError);
+    const QJsonDocument document
+        = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())), &parseError);
     if (!document.isObject()) {
         loader.fail("not a JSON object: " + parseError.errorString());
         return file;

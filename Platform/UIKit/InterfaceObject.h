@@ -7,7 +7,6 @@
 
 namespace UIKit {
 
-
 // One object of an interface file: a view, or any other object of the platform's root class.
 // Holding it keeps the object alive.
 class InterfaceObject final {

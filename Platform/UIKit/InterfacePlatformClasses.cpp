@@ -34,7 +34,8 @@ std::optional<Rect> rectValue(const Value& value)
         if (!element.isNumber())
             return std::nullopt;
     }
-    return Rect(value.at(0).doubleValue(), value.at(1).doubleValue(), value.at(2).doubleValue(), value.at(3).doubleValue());
+    return Rect(value.at(0).doubleValue(), value.at(1).doubleValue(), value.at(2).doubleValue(),
+        value.at(3).doubleValue());
 }
 
 // [red, green, blue] or [red, green, blue, alpha] from 0 to 1, or { "patternImage": name }.
@@ -49,7 +50,8 @@ std::optional<Color> colorValue(const Value& value)
     if (!value.isList() || (value.count() != 3 && value.count() != 4))
         return std::nullopt;
     const double alpha = value.count() == 4 ? value.at(3).doubleValue() : 1;
-    return Color::colorWithRed(value.at(0).doubleValue(), value.at(1).doubleValue(), value.at(2).doubleValue(), alpha);
+    return Color::colorWithRed(
+        value.at(0).doubleValue(), value.at(1).doubleValue(), value.at(2).doubleValue(), alpha);
 }
 
 std::optional<BarStyle> barStyleValue(const Value& value)
@@ -110,7 +112,8 @@ std::optional<TextAlignment> alignmentValue(const Value& value)
 
 // A setter that takes the value when `parse` reads it.
 template <class T, class Parsed>
-std::function<bool(T&, const Value&)> parsed(std::optional<Parsed> (*parse)(const Value&), std::function<void(T&, const Parsed&)> apply)
+std::function<bool(T&, const Value&)> parsed(
+    std::optional<Parsed> (*parse)(const Value&), std::function<void(T&, const Parsed&)> apply)
 {
     return [parse, apply](T& target, const Value& value) {
         const auto result = parse(value);
@@ -132,7 +135,8 @@ std::optional<bool> flagValue(const Value& value)
 
 std::optional<double> numberValue(const Value& value)
 {
-    return value.isNumber() && !value.isBoolean() ? std::optional(value.doubleValue()) : std::nullopt;
+    return value.isNumber() && !value.isBoolean() ? std::optional(value.doubleValue())
+                                                  : std::nullopt;
 }
 
 std::optional<std::shared_ptr<const Image>> imageValue(const Value& value)
@@ -141,22 +145,27 @@ std::optional<std::shared_ptr<const Image>> imageValue(const Value& value)
     return image ? std::optional(std::move(image)) : std::nullopt;
 }
 
-template <class T> std::function<bool(T&, const Value&)> text(std::function<void(T&, const std::string&)> apply)
+template <class T>
+std::function<bool(T&, const Value&)> text(std::function<void(T&, const std::string&)> apply)
 {
     return parsed<T, std::string>(textValue, std::move(apply));
 }
 
-template <class T> std::function<bool(T&, const Value&)> flag(std::function<void(T&, const bool&)> apply)
+template <class T>
+std::function<bool(T&, const Value&)> flag(std::function<void(T&, const bool&)> apply)
 {
     return parsed<T, bool>(flagValue, std::move(apply));
 }
 
-template <class T> std::function<bool(T&, const Value&)> number(std::function<void(T&, const double&)> apply)
+template <class T>
+std::function<bool(T&, const Value&)> number(std::function<void(T&, const double&)> apply)
 {
     return parsed<T, double>(numberValue, std::move(apply));
 }
 
-template <class T> std::function<bool(T&, const Value&)> image(std::function<void(T&, const std::shared_ptr<const Image>&)> apply)
+template <class T>
+std::function<bool(T&, const Value&)> image(
+    std::function<void(T&, const std::shared_ptr<const Image>&)> apply)
 {
     return parsed<T, std::shared_ptr<const Image>>(imageValue, std::move(apply));
 }
@@ -164,20 +173,26 @@ template <class T> std::function<bool(T&, const Value&)> image(std::function<voi
 void registerViews(InterfaceRegistry& registry)
 {
     registry.registerClass<View>("View", "");
-    registry.addProperty<View>("View", "frame", parsed<View, Rect>(rectValue, [](View& view, const Rect& frame) { view.setFrame(frame); }));
+    registry.addProperty<View>("View", "frame",
+        parsed<View, Rect>(rectValue, [](View& view, const Rect& frame) { view.setFrame(frame); }));
     registry.addProperty<View>("View", "backgroundColor",
-        parsed<View, Color>(colorValue, [](View& view, const Color& color) { view.setBackgroundColor(color); }));
-    registry.addProperty<View>("View", "hidden", flag<View>([](View& view, const bool& hidden) { view.setHidden(hidden); }));
-    registry.addProperty<View>("View", "tag", number<View>([](View& view, const double& tag) { view.setTag(int(tag)); }));
-    registry.addListOutlet<View, View>("View", "subviews", [](View& view, std::vector<std::shared_ptr<View>> subviews) {
-        for (auto& subview : subviews)
-            view.addSubview(std::move(subview));
-    });
+        parsed<View, Color>(
+            colorValue, [](View& view, const Color& color) { view.setBackgroundColor(color); }));
+    registry.addProperty<View>("View", "hidden",
+        flag<View>([](View& view, const bool& hidden) { view.setHidden(hidden); }));
+    registry.addProperty<View>(
+        "View", "tag", number<View>([](View& view, const double& tag) { view.setTag(int(tag)); }));
+    registry.addListOutlet<View, View>(
+        "View", "subviews", [](View& view, std::vector<std::shared_ptr<View>> subviews) {
+            for (auto& subview : subviews)
+                view.addSubview(std::move(subview));
+        });
 
     registry.registerClass<Window>("Window", "View");
 
     registry.registerClass<Label>("Label", "View");
-    registry.addProperty<Label>("Label", "text", text<Label>([](Label& label, const std::string& value) { label.setText(value); }));
+    registry.addProperty<Label>("Label", "text",
+        text<Label>([](Label& label, const std::string& value) { label.setText(value); }));
     registry.addProperty<Label>("Label", "font", [](Label& label, const Value& value) {
         if (!value["name"].isText() || !value["size"].isNumber())
             return false;
@@ -185,72 +200,94 @@ void registerViews(InterfaceRegistry& registry)
         return true;
     });
     registry.addProperty<Label>("Label", "textColor",
-        parsed<Label, Color>(colorValue, [](Label& label, const Color& color) { label.setTextColor(color); }));
+        parsed<Label, Color>(
+            colorValue, [](Label& label, const Color& color) { label.setTextColor(color); }));
     registry.addProperty<Label>("Label", "textAlignment",
-        parsed<Label, TextAlignment>(alignmentValue, [](Label& label, const TextAlignment& alignment) { label.setTextAlignment(alignment); }));
+        parsed<Label, TextAlignment>(
+            alignmentValue, [](Label& label, const TextAlignment& alignment) {
+                label.setTextAlignment(alignment);
+            }));
 
     registry.registerClass<ScrollView>("ScrollView", "View");
 
     // A table's style is fixed when it is made: the two styles are two classes here.
     registry.registerClass<TableView>("TableView", "ScrollView");
-    registry.addClassWithFactory<TableView>("GroupedTableView", "TableView",
-        [] { return InterfaceObject(std::make_shared<TableView>(Rect(), TableViewStyle::Grouped)); });
+    registry.addClassWithFactory<TableView>("GroupedTableView", "TableView", [] {
+        return InterfaceObject(std::make_shared<TableView>(Rect(), TableViewStyle::Grouped));
+    });
     registry.addProperty<TableView>("TableView", "rowHeight",
-        number<TableView>([](TableView& table, const double& height) { table.setRowHeight(height); }));
+        number<TableView>(
+            [](TableView& table, const double& height) { table.setRowHeight(height); }));
     registry.addProperty<TableView>("TableView", "sectionHeaderHeight",
-        number<TableView>([](TableView& table, const double& height) { table.setSectionHeaderHeight(height); }));
+        number<TableView>(
+            [](TableView& table, const double& height) { table.setSectionHeaderHeight(height); }));
     registry.addOutlet("TableView", "tableHeaderView", &TableView::setTableHeaderView);
     registry.addProperty<TableView>("TableView", "separatorStyle",
-        parsed<TableView, TableViewCellSeparatorStyle>(separatorStyleValue,
-            [](TableView& table, const TableViewCellSeparatorStyle& style) { table.setSeparatorStyle(style); }));
+        parsed<TableView, TableViewCellSeparatorStyle>(
+            separatorStyleValue, [](TableView& table, const TableViewCellSeparatorStyle& style) {
+                table.setSeparatorStyle(style);
+            }));
 
     registry.registerClass<SegmentedControl>("SegmentedControl", "View");
     // The segments' titles, in order.
-    registry.addProperty<SegmentedControl>("SegmentedControl", "segments", [](SegmentedControl& control, const Value& value) {
-        if (!value.isList())
-            return false;
-        control.removeAllSegments();
-        for (const Value& title : value.elements()) {
-            if (!title.isText())
+    registry.addProperty<SegmentedControl>(
+        "SegmentedControl", "segments", [](SegmentedControl& control, const Value& value) {
+            if (!value.isList())
                 return false;
-            control.insertSegmentWithTitle(title.text(), control.numberOfSegments(), false);
-        }
-        return true;
-    });
+            control.removeAllSegments();
+            for (const Value& title : value.elements()) {
+                if (!title.isText())
+                    return false;
+                control.insertSegmentWithTitle(title.text(), control.numberOfSegments(), false);
+            }
+            return true;
+        });
     registry.addProperty<SegmentedControl>("SegmentedControl", "selectedSegmentIndex",
-        number<SegmentedControl>([](SegmentedControl& control, const double& index) { control.setSelectedSegmentIndex(int(index)); }));
+        number<SegmentedControl>([](SegmentedControl& control, const double& index) {
+            control.setSelectedSegmentIndex(int(index));
+        }));
     registry.addProperty<SegmentedControl>("SegmentedControl", "segmentedControlStyle",
         parsed<SegmentedControl, SegmentedControlStyle>(segmentedControlStyleValue,
-            [](SegmentedControl& control, const SegmentedControlStyle& style) { control.setSegmentedControlStyle(style); }));
+            [](SegmentedControl& control, const SegmentedControlStyle& style) {
+                control.setSegmentedControlStyle(style);
+            }));
     registry.addProperty<SegmentedControl>("SegmentedControl", "tintColor",
-        parsed<SegmentedControl, Color>(colorValue, [](SegmentedControl& control, const Color& color) { control.setTintColor(color); }));
+        parsed<SegmentedControl, Color>(colorValue,
+            [](SegmentedControl& control, const Color& color) { control.setTintColor(color); }));
 
     registry.registerClass<ImageView>("ImageView", "View");
     registry.addProperty<ImageView>("ImageView", "image",
-        image<ImageView>([](ImageView& view, const std::shared_ptr<const Image>& picture) { view.setImage(picture); }));
+        image<ImageView>([](ImageView& view, const std::shared_ptr<const Image>& picture) {
+            view.setImage(picture);
+        }));
 }
 
 void registerControllers(InterfaceRegistry& registry)
 {
     registry.registerClass<ViewController>("ViewController", "");
     registry.addProperty<ViewController>("ViewController", "title",
-        text<ViewController>([](ViewController& controller, const std::string& title) { controller.setTitle(title); }));
+        text<ViewController>([](ViewController& controller, const std::string& title) {
+            controller.setTitle(title);
+        }));
     registry.addProperty<ViewController>("ViewController", "hidesBottomBarWhenPushed",
-        flag<ViewController>([](ViewController& controller, const bool& hides) { controller.setHidesBottomBarWhenPushed(hides); }));
+        flag<ViewController>([](ViewController& controller, const bool& hides) {
+            controller.setHidesBottomBarWhenPushed(hides);
+        }));
     // { "title": text, "image": image name }
-    registry.addProperty<ViewController>("ViewController", "tabBarItem", [](ViewController& controller, const Value& value) {
-        if (!value.isDictionary())
-            return false;
-        if (value["image"]) {
-            auto picture = Image::named(value["image"].text());
-            if (!picture)
+    registry.addProperty<ViewController>(
+        "ViewController", "tabBarItem", [](ViewController& controller, const Value& value) {
+            if (!value.isDictionary())
                 return false;
-            controller.tabBarItem().setImage(std::move(picture));
-        }
-        if (value["title"])
-            controller.tabBarItem().setTitle(value["title"].text());
-        return true;
-    });
+            if (value["image"]) {
+                auto picture = Image::named(value["image"].text());
+                if (!picture)
+                    return false;
+                controller.tabBarItem().setImage(std::move(picture));
+            }
+            if (value["title"])
+                controller.tabBarItem().setTitle(value["title"].text());
+            return true;
+        });
     registry.addOutlet("ViewController", "view", &ViewController::setView);
 
     registry.registerClass<TableViewController>("TableViewController", "ViewController");
@@ -258,12 +295,16 @@ void registerControllers(InterfaceRegistry& registry)
 
     registry.registerClass<NavigationController>("NavigationController", "ViewController");
     registry.addProperty<NavigationController>("NavigationController", "barStyle",
-        parsed<NavigationController, BarStyle>(barStyleValue, [](NavigationController& controller, const BarStyle& style) {
-            controller.navigationBar().setBarStyle(style);
-            controller.toolbar().setBarStyle(style);
-        }));
-    registry.addOutlet<NavigationController, ViewController>("NavigationController", "rootViewController",
-        [](NavigationController& controller, std::shared_ptr<ViewController> root) { controller.setViewControllers({ std::move(root) }); });
+        parsed<NavigationController, BarStyle>(
+            barStyleValue, [](NavigationController& controller, const BarStyle& style) {
+                controller.navigationBar().setBarStyle(style);
+                controller.toolbar().setBarStyle(style);
+            }));
+    registry.addOutlet<NavigationController, ViewController>("NavigationController",
+        "rootViewController",
+        [](NavigationController& controller, std::shared_ptr<ViewController> root) {
+            controller.setViewControllers({ std::move(root) });
+        });
 
     registry.registerClass<TabBarController>("TabBarController", "ViewController");
     registry.addListOutlet<TabBarController, ViewController>("TabBarController", "viewControllers",
@@ -273,17 +314,24 @@ void registerControllers(InterfaceRegistry& registry)
 
     registry.registerClass<BarButtonItem>("BarButtonItem", "");
     registry.addProperty<BarButtonItem>("BarButtonItem", "title",
-        text<BarButtonItem>([](BarButtonItem& item, const std::string& title) { item.setTitle(title); }));
+        text<BarButtonItem>(
+            [](BarButtonItem& item, const std::string& title) { item.setTitle(title); }));
     registry.addProperty<BarButtonItem>("BarButtonItem", "image",
-        image<BarButtonItem>([](BarButtonItem& item, const std::shared_ptr<const Image>& picture) { item.setImage(picture); }));
+        image<BarButtonItem>([](BarButtonItem& item, const std::shared_ptr<const Image>& picture) {
+            item.setImage(picture);
+        }));
     registry.addProperty<BarButtonItem>("BarButtonItem", "style",
-        parsed<BarButtonItem, BarButtonItem::Style>(itemStyleValue, [](BarButtonItem& item, const BarButtonItem::Style& style) { item.setStyle(style); }));
+        parsed<BarButtonItem, BarButtonItem::Style>(itemStyleValue,
+            [](BarButtonItem& item, const BarButtonItem::Style& style) { item.setStyle(style); }));
     registry.addProperty<BarButtonItem>("BarButtonItem", "enabled",
-        flag<BarButtonItem>([](BarButtonItem& item, const bool& enabled) { item.setEnabled(enabled); }));
+        flag<BarButtonItem>(
+            [](BarButtonItem& item, const bool& enabled) { item.setEnabled(enabled); }));
 
     registry.registerOwnerClass<Application>("Application", "");
     registry.addOutlet<Application, ApplicationDelegate>("Application", "delegate",
-        [](Application& application, std::shared_ptr<ApplicationDelegate> delegate) { application.setDelegate(std::move(delegate)); });
+        [](Application& application, std::shared_ptr<ApplicationDelegate> delegate) {
+            application.setDelegate(std::move(delegate));
+        });
 }
 
 } // namespace

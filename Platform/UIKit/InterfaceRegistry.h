@@ -19,76 +19,91 @@ class InterfaceRegistry final {
 public:
     using Factory = std::function<InterfaceObject()>;
     // Each answers false when the value does not fit; the file then fails to load.
-    using PropertySetter = std::function<bool(const InterfaceObject& target, const Foundation::Value& value)>;
-    using OutletSetter = std::function<bool(const InterfaceObject& target, const std::vector<InterfaceObject>& objects)>;
+    using PropertySetter
+        = std::function<bool(const InterfaceObject& target, const Foundation::Value& value)>;
+    using OutletSetter = std::function<bool(
+        const InterfaceObject& target, const std::vector<InterfaceObject>& objects)>;
     using KindTest = std::function<bool(const InterfaceObject& object)>;
 
     static InterfaceRegistry& shared();
 
     template <class T> void registerClass(const std::string& name, const std::string& superclass)
     {
-        addClass(name, superclass,
-            [] { return InterfaceObject(std::make_shared<T>()); },
+        addClass(
+            name, superclass, [] { return InterfaceObject(std::make_shared<T>()); },
             [](const InterfaceObject& object) { return bool(object.as<T>()); });
     }
     // A class whose objects `factory` makes (one that takes what it is made with).
-    template <class T> void addClassWithFactory(const std::string& name, const std::string& superclass, Factory factory)
+    template <class T>
+    void addClassWithFactory(
+        const std::string& name, const std::string& superclass, Factory factory)
     {
-        addClass(name, superclass, std::move(factory), [](const InterfaceObject& object) { return bool(object.as<T>()); });
+        addClass(name, superclass, std::move(factory),
+            [](const InterfaceObject& object) { return bool(object.as<T>()); });
     }
     // A class that files may only name as the owner of a file (never created by a file).
-    template <class T> void registerOwnerClass(const std::string& name, const std::string& superclass)
+    template <class T>
+    void registerOwnerClass(const std::string& name, const std::string& superclass)
     {
-        addClass(name, superclass, nullptr, [](const InterfaceObject& object) { return bool(object.as<T>()); });
+        addClass(name, superclass, nullptr,
+            [](const InterfaceObject& object) { return bool(object.as<T>()); });
     }
 
     // `setter(target, value)` for a property read from the file.
-    template <class T> void addProperty(const std::string& className, const std::string& property,
+    template <class T>
+    void addProperty(const std::string& className, const std::string& property,
         std::function<bool(T& target, const Foundation::Value& value)> setter)
     {
-        addPropertySetter(className, property, [setter](const InterfaceObject& target, const Foundation::Value& value) {
-            const auto object = target.as<T>();
-            return object && setter(*object, value);
-        });
+        addPropertySetter(className, property,
+            [setter](const InterfaceObject& target, const Foundation::Value& value) {
+                const auto object = target.as<T>();
+                return object && setter(*object, value);
+            });
     }
     // An outlet naming one object of class U, handed to `setter`.
-    template <class T, class U> void addOutlet(const std::string& className, const std::string& outlet,
+    template <class T, class U>
+    void addOutlet(const std::string& className, const std::string& outlet,
         std::function<void(T& target, std::shared_ptr<U> value)> setter)
     {
-        addOutletSetter(className, outlet, [setter](const InterfaceObject& target, const std::vector<InterfaceObject>& objects) {
-            const auto object = target.as<T>();
-            if (!object || objects.size() != 1)
-                return false;
-            auto value = objects.front().as<U>();
-            if (!value)
-                return false;
-            setter(*object, std::move(value));
-            return true;
-        });
-    }
-    template <class T, class U> void addOutlet(const std::string& className, const std::string& outlet,
-        void (T::*setter)(std::shared_ptr<U>))
-    {
-        addOutlet<T, U>(className, outlet, [setter](T& target, std::shared_ptr<U> value) { (target.*setter)(std::move(value)); });
-    }
-    // An outlet naming a list of objects of class U.
-    template <class T, class U> void addListOutlet(const std::string& className, const std::string& outlet,
-        std::function<void(T& target, std::vector<std::shared_ptr<U>> values)> setter)
-    {
-        addOutletSetter(className, outlet, [setter](const InterfaceObject& target, const std::vector<InterfaceObject>& objects) {
-            const auto object = target.as<T>();
-            if (!object)
-                return false;
-            std::vector<std::shared_ptr<U>> values;
-            for (const InterfaceObject& element : objects) {
-                auto value = element.as<U>();
+        addOutletSetter(className, outlet,
+            [setter](const InterfaceObject& target, const std::vector<InterfaceObject>& objects) {
+                const auto object = target.as<T>();
+                if (!object || objects.size() != 1)
+                    return false;
+                auto value = objects.front().as<U>();
                 if (!value)
                     return false;
-                values.push_back(std::move(value));
-            }
-            setter(*object, std::move(values));
-            return true;
-        });
+                setter(*object, std::move(value));
+                return true;
+            });
+    }
+    template <class T, class U>
+    void addOutlet(const std::string& className, const std::string& outlet,
+        void (T::*setter)(std::shared_ptr<U>))
+    {
+        addOutlet<T, U>(className, outlet,
+            [setter](T& target, std::shared_ptr<U> value) { (target.*setter)(std::move(value)); });
+    }
+    // An outlet naming a list of objects of class U.
+    template <class T, class U>
+    void addListOutlet(const std::string& className, const std::string& outlet,
+        std::function<void(T& target, std::vector<std::shared_ptr<U>> values)> setter)
+    {
+        addOutletSetter(className, outlet,
+            [setter](const InterfaceObject& target, const std::vector<InterfaceObject>& objects) {
+                const auto object = target.as<T>();
+                if (!object)
+                    return false;
+                std::vector<std::shared_ptr<U>> values;
+                for (const InterfaceObject& element : objects) {
+                    auto value = element.as<U>();
+                    if (!value)
+                        return false;
+                    values.push_back(std::move(value));
+                }
+                setter(*object, std::move(values));
+                return true;
+            });
     }
 
     bool hasClass(std::string_view name) const;
@@ -109,9 +124,12 @@ private:
     };
 
     InterfaceRegistry();
-    void addClass(const std::string& name, const std::string& superclass, Factory factory, KindTest isKind);
-    void addPropertySetter(const std::string& className, const std::string& property, PropertySetter setter);
-    void addOutletSetter(const std::string& className, const std::string& outlet, OutletSetter setter);
+    void addClass(
+        const std::string& name, const std::string& superclass, Factory factory, KindTest isKind);
+    void addPropertySetter(
+        const std::string& className, const std::string& property, PropertySetter setter);
+    void addOutletSetter(
+        const std::string& className, const std::string& outlet, OutletSetter setter);
     const Class* find(std::string_view name) const;
 
     std::map<std::string, Class, std::less<>> m_classes;

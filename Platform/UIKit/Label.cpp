@@ -113,8 +113,8 @@ void Label::drawRect(GraphicsContext& context, const Rect&)
     const bool highlighted = m_highlighted && m_hasHighlightedTextColor;
     if (!highlighted && !m_shadowColor.isClear())
         context.setShadow(m_shadowOffset, m_shadowColor);
-    context.drawText(m_text, bounds(), fontForDrawing(), highlighted ? m_highlightedTextColor : m_textColor,
-        m_alignment, m_lines);
+    context.drawText(m_text, bounds(), fontForDrawing(),
+        highlighted ? m_highlightedTextColor : m_textColor, m_alignment, m_lines);
     context.setShadow({}, Color::clearColor());
 }
 

@@ -12,8 +12,9 @@ namespace UIKit {
 
 // A clear view over the whole window holding the black callout with the item titles side by
 // side (their padding narrowed so that they fit in the view), its arrow pointing at the target
-// rectangle: down at its top edge when the callout fits above it, else up at its bottom edge. It takes every touch: `itemTapped` hears a tap that began
-// and ended on one item, `tappedElsewhere` a touch that began outside the callout.
+// rectangle: down at its top edge when the callout fits above it, else up at its bottom edge. It
+// takes every touch: `itemTapped` hears a tap that began and ended on one item, `tappedElsewhere` a
+// touch that began outside the callout.
 class MenuCalloutView final : public PressableAreasView {
 public:
     MenuCalloutView(const Rect& frame, std::vector<std::string> titles, const Rect& target);

@@ -84,7 +84,8 @@ void NavigationBar::rebuild()
     m_rightView.reset();
     m_backTitle.clear();
     if (m_top && m_top->leftBarButtonItem()) {
-        m_leftView = std::make_shared<BarButtonView>(m_top->leftBarButtonItem(), BarButtonView::Kind::NavigationButton, m_style);
+        m_leftView = std::make_shared<BarButtonView>(
+            m_top->leftBarButtonItem(), BarButtonView::Kind::NavigationButton, m_style);
     } else if (m_top && m_back && !m_top->hidesBackButton()) {
         const auto& backItem = m_back->backBarButtonItem();
         m_backTitle = backItem ? backItem->title() : m_back->title();
@@ -96,12 +97,16 @@ void NavigationBar::rebuild()
         });
     }
     if (m_top && m_top->rightBarButtonItem())
-        m_rightView = std::make_shared<BarButtonView>(m_top->rightBarButtonItem(), BarButtonView::Kind::NavigationButton, m_style);
+        m_rightView = std::make_shared<BarButtonView>(
+            m_top->rightBarButtonItem(), BarButtonView::Kind::NavigationButton, m_style);
     for (const auto& button : { m_leftView, m_rightView }) {
         if (!button)
             continue;
         if (button->item())
-            button->item()->setChangeHandler([this] { setNeedsLayout(); setNeedsDisplay(); });
+            button->item()->setChangeHandler([this] {
+                setNeedsLayout();
+                setNeedsDisplay();
+            });
         addSubview(viewForItem(button));
     }
     setNeedsLayout();

@@ -61,7 +61,8 @@ std::vector<ViewController*> NavigationController::shownChildViewControllers() c
 
 bool NavigationController::hidesBottomBar() const
 {
-    return std::any_of(m_stack.begin() + std::min<std::ptrdiff_t>(1, std::ssize(m_stack)), m_stack.end(),
+    return std::any_of(m_stack.begin() + std::min<std::ptrdiff_t>(1, std::ssize(m_stack)),
+        m_stack.end(),
         [](const auto& controller) { return controller->hidesBottomBarWhenPushed(); });
 }
 
@@ -98,7 +99,8 @@ void NavigationController::layout()
 {
     const Rect bounds = view()->bounds();
     m_navigationBar->setFrame(Rect(0, 0, bounds.width(), NavigationBar::height));
-    m_toolbar->setFrame(Rect(0, bounds.height() - Toolbar::height, bounds.width(), Toolbar::height));
+    m_toolbar->setFrame(
+        Rect(0, bounds.height() - Toolbar::height, bounds.width(), Toolbar::height));
     m_toolbar->setHidden(m_toolbarHidden);
     if (const auto top = topViewController(); top && top->isViewLoaded())
         top->view()->setFrame(contentFrame());
@@ -113,7 +115,8 @@ void NavigationController::updateBars()
         tabs->updateTabBarVisibility();
 }
 
-void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
+void NavigationController::setViewControllers(
+    std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
 {
     const auto from = topViewController();
     std::vector<std::shared_ptr<ViewController>> leaving;
@@ -133,7 +136,8 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
         release(controller);
 }
 
-void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated)
+void NavigationController::pushViewController(
+    std::shared_ptr<ViewController> controller, bool animated)
 {
     if (!controller || std::find(m_stack.begin(), m_stack.end(), controller) != m_stack.end())
         return;
@@ -198,10 +202,13 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     }
     const std::shared_ptr<View> fromView = from->view();
     toView->setFrame(frame.offsetBy(direction * frame.width(), 0));
-    View::animate(slideDuration, [toView, fromView, frame, direction] {
-        toView->setFrame(frame);
-        fromView->setFrame(frame.offsetBy(-direction * frame.width(), 0));
-    }, std::move(finish));
+    View::animate(
+        slideDuration,
+        [toView, fromView, frame, direction] {
+            toView->setFrame(frame);
+            fromView->setFrame(frame.offsetBy(-direction * frame.width(), 0));
+        },
+        std::move(finish));
 }
 
 void NavigationController::setToolbarHidden(bool hidden, bool animated)
@@ -223,14 +230,18 @@ void NavigationController::setToolbarHidden(bool hidden, bool animated)
     const auto top = topViewController();
     const std::shared_ptr<View> topView = top ? top->view() : nullptr;
     const Rect content = contentFrame();
-    View::animate(toolbarDuration, [this, hidden, shown, away, topView, content] {
-        m_toolbar->setFrame(hidden ? away : shown);
-        if (topView)
-            topView->setFrame(content);
-    }, [self = weak_from_this()](bool finished) {
-        if (const auto controller = std::static_pointer_cast<NavigationController>(self.lock()); controller && finished)
-            controller->layout();
-    });
+    View::animate(
+        toolbarDuration,
+        [this, hidden, shown, away, topView, content] {
+            m_toolbar->setFrame(hidden ? away : shown);
+            if (topView)
+                topView->setFrame(content);
+        },
+        [self = weak_from_this()](bool finished) {
+            if (const auto controller = std::static_pointer_cast<NavigationController>(self.lock());
+                controller && finished)
+                controller->layout();
+        });
 }
 
 } // namespace UIKit

@@ -20,7 +20,8 @@ public:
     ~NavigationController() override;
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return m_stack; }
-    void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
+    void setViewControllers(
+        std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
     std::shared_ptr<ViewController> topViewController() const;
 
     void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
@@ -46,8 +47,8 @@ private:
     void layout();
     void updateBars();
     // Replaces `from` by the new top screen on screen; `direction` 1 slides in from the right.
-    void transition(const std::shared_ptr<ViewController>& from, std::vector<std::shared_ptr<ViewController>> leaving,
-        bool animated, int direction);
+    void transition(const std::shared_ptr<ViewController>& from,
+        std::vector<std::shared_ptr<ViewController>> leaving, bool animated, int direction);
 
     std::vector<std::shared_ptr<ViewController>> m_stack;
     std::shared_ptr<NavigationBar> m_navigationBar;

@@ -20,6 +20,9 @@ std::optional<std::string> Pasteboard::string() const
     return data->text().toStdString();
 }
 
-void Pasteboard::setString(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+void Pasteboard::setString(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
 
 } // namespace UIKit

@@ -40,7 +40,10 @@ ScrollView::ScrollView(const Rect& frame)
     setClipsToBounds(true);
 }
 
-ScrollView::~ScrollView() { setRunLoopTracking(false); }
+ScrollView::~ScrollView()
+{
+    setRunLoopTracking(false);
+}
 
 void ScrollView::setRunLoopTracking(bool tracking)
 {
@@ -54,7 +57,10 @@ void ScrollView::setRunLoopTracking(bool tracking)
         Foundation::RunLoop::endTracking();
 }
 
-Point ScrollView::minimumContentOffset() const { return { -m_contentInset.left, -m_contentInset.top }; }
+Point ScrollView::minimumContentOffset() const
+{
+    return { -m_contentInset.left, -m_contentInset.top };
+}
 
 Point ScrollView::maximumContentOffset() const
 {
@@ -69,7 +75,8 @@ Point ScrollView::restingOffset(Point offset) const
     const Point high = maximumContentOffset();
     Point resting { std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y) };
     if (m_pagingEnabled && bounds().width() > 0)
-        resting.x = std::clamp(std::round(resting.x / bounds().width()) * bounds().width(), low.x, high.x);
+        resting.x = std::clamp(
+            std::round(resting.x / bounds().width()) * bounds().width(), low.x, high.x);
     return resting;
 }
 
@@ -103,7 +110,8 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
     };
     const Point low = minimumContentOffset();
     const Point high = maximumContentOffset();
-    const Point target { std::clamp(along(visible.x(), visible.width(), rect.x(), rect.width()), low.x, high.x),
+    const Point target { std::clamp(along(visible.x(), visible.width(), rect.x(), rect.width()),
+                             low.x, high.x),
         std::clamp(along(visible.y(), visible.height(), rect.y(), rect.height()), low.y, high.y) };
     if (target != contentOffset())
         setContentOffset(target, animated);
@@ -116,9 +124,15 @@ void ScrollView::setIndicatorStyle(ScrollViewIndicatorStyle style)
     m_horizontalIndicator->setStyle(style);
 }
 
-bool ScrollView::canScrollHorizontally() const { return m_contentSize.width > bounds().width(); }
+bool ScrollView::canScrollHorizontally() const
+{
+    return m_contentSize.width > bounds().width();
+}
 
-bool ScrollView::canScrollVertically() const { return m_alwaysBounceVertical || m_contentSize.height > bounds().height(); }
+bool ScrollView::canScrollVertically() const
+{
+    return m_alwaysBounceVertical || m_contentSize.height > bounds().height();
+}
 
 bool ScrollView::canScrollAlong(double dx, double dy) const
 {
@@ -237,7 +251,8 @@ void ScrollView::endDrag()
         return;
     }
     m_decelerating = true;
-    View::animate(kSpringDuration, [this, target] { setBounds(Rect(target, bounds().size)); },
+    View::animate(
+        kSpringDuration, [this, target] { setBounds(Rect(target, bounds().size)); },
         [self](bool) {
             const auto view = std::static_pointer_cast<ScrollView>(self.lock());
             if (!view)
@@ -276,7 +291,10 @@ void ScrollView::didAddSubview(View*)
     m_horizontalIndicator->raise();
 }
 
-void ScrollView::frameDidChange(const Rect&) { updateIndicators(); }
+void ScrollView::frameDidChange(const Rect&)
+{
+    updateIndicators();
+}
 
 void ScrollView::updateIndicators()
 {
@@ -293,18 +311,23 @@ void ScrollView::updateIndicators()
         return Bar { 2 + (visible - length - 4) * position, length };
     };
     const Size size = bounds().size;
-    const auto vertical = m_showsVertical ? bar(size.height, m_contentSize.height + m_contentInset.top + m_contentInset.bottom,
-                                                contentOffset().y + m_contentInset.top)
-                                          : std::nullopt;
-    const auto horizontal = m_showsHorizontal ? bar(size.width, m_contentSize.width + m_contentInset.left + m_contentInset.right,
-                                                    contentOffset().x + m_contentInset.left)
-                                              : std::nullopt;
+    const auto vertical = m_showsVertical
+        ? bar(size.height, m_contentSize.height + m_contentInset.top + m_contentInset.bottom,
+            contentOffset().y + m_contentInset.top)
+        : std::nullopt;
+    const auto horizontal = m_showsHorizontal
+        ? bar(size.width, m_contentSize.width + m_contentInset.left + m_contentInset.right,
+            contentOffset().x + m_contentInset.left)
+        : std::nullopt;
     if (vertical)
-        m_verticalIndicator->flash(QRect(int(size.width - 7), int(vertical->start), 5, int(vertical->length)), m_dragging);
+        m_verticalIndicator->flash(
+            QRect(int(size.width - 7), int(vertical->start), 5, int(vertical->length)), m_dragging);
     else
         m_verticalIndicator->hide();
     if (horizontal)
-        m_horizontalIndicator->flash(QRect(int(horizontal->start), int(size.height - 7), int(horizontal->length), 5), m_dragging);
+        m_horizontalIndicator->flash(
+            QRect(int(horizontal->start), int(size.height - 7), int(horizontal->length), 5),
+            m_dragging);
     else
         m_horizontalIndicator->hide();
 }

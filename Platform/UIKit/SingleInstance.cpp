@@ -59,8 +59,8 @@ bool SingleInstance::listen(MessageHandler handler)
         // Nobody answered on it, so the socket is left over from an instance that crashed.
         QLocalServer::removeServer(path);
         if (!m_server->listen(path)) {
-            Foundation::SystemLog::write("Cannot listen on " + m_socketPath + ": "
-                + m_server->errorString().toStdString());
+            Foundation::SystemLog::write(
+                "Cannot listen on " + m_socketPath + ": " + m_server->errorString().toStdString());
             return false;
         }
     }

@@ -19,8 +19,8 @@ public:
         context.beginPath();
         context.addRoundedRect(area, kRadius);
         context.clipToPath();
-        context.drawLinearGradient({ Color::colorWithWhite(0.98), Color::colorWithWhite(0.78) }, { 0, 1 },
-            Point { 0, area.y() }, Point { 0, area.maxY() });
+        context.drawLinearGradient({ Color::colorWithWhite(0.98), Color::colorWithWhite(0.78) },
+            { 0, 1 }, Point { 0, area.y() }, Point { 0, area.maxY() });
         context.restoreState();
         context.setStrokeColor(Color::colorWithWhite(0.45));
         context.beginPath();
@@ -67,7 +67,10 @@ void Switch::setOn(bool on, bool animated)
     setNeedsDisplay();
 }
 
-void Switch::layoutSubviews() { m_knob->setFrame(knobFrame()); }
+void Switch::layoutSubviews()
+{
+    m_knob->setFrame(knobFrame());
+}
 
 void Switch::touchesEnded(const Event& event)
 {
@@ -89,9 +92,13 @@ void Switch::drawRect(GraphicsContext& context, const Rect&)
     context.addRoundedRect(area, kRadius);
     context.clipToPath();
     context.fillRectWithColor(Rect(area.x(), area.y(), knob.midX(), area.height()), kOnColor);
-    context.fillRectWithColor(Rect(knob.midX(), area.y(), area.width() - knob.midX() + 1, area.height()), Color::colorWithWhite(0.97));
-    context.drawText("ON", Rect(knob.x() - (area.width() - knob.width()), 0, area.width() - knob.width(), area.height()), font,
-        Color::whiteColor(), TextAlignment::Center);
+    context.fillRectWithColor(
+        Rect(knob.midX(), area.y(), area.width() - knob.midX() + 1, area.height()),
+        Color::colorWithWhite(0.97));
+    context.drawText("ON",
+        Rect(knob.x() - (area.width() - knob.width()), 0, area.width() - knob.width(),
+            area.height()),
+        font, Color::whiteColor(), TextAlignment::Center);
     context.drawText("OFF", Rect(knob.maxX(), 0, area.width() - knob.width(), area.height()), font,
         Color::colorWithWhite(0.5), TextAlignment::Center);
     context.restoreState();

@@ -76,7 +76,9 @@ void TabBar::drawRect(GraphicsContext& context, const Rect&)
         if (const auto& image = item.image()) {
             const Size size = image->size();
             const auto tinted = image->tintedCopy(selected ? selectedColor : unselectedColor);
-            context.drawImage(*tinted, Rect(tab.midX() - size.width / 2, 4 + (30 - size.height) / 2, size.width, size.height));
+            context.drawImage(*tinted,
+                Rect(tab.midX() - size.width / 2, 4 + (30 - size.height) / 2, size.width,
+                    size.height));
         }
         context.drawText(item.title(), Rect(tab.x(), 34, tab.width(), 13), titleFont,
             selected ? Color::whiteColor() : unselectedColor, TextAlignment::Center);

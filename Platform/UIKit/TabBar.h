@@ -22,7 +22,10 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);
     // A tap on a tab other than the selected one.
-    void setSelectionHandler(std::function<void(int index)> handler) { m_selectionHandler = std::move(handler); }
+    void setSelectionHandler(std::function<void(int index)> handler)
+    {
+        m_selectionHandler = std::move(handler);
+    }
 
     // The frame of a tab, in the bar's coordinates.
     Rect frameOfTab(int index) const;

@@ -48,7 +48,8 @@ std::vector<ViewController*> TabBarController::shownChildViewControllers() const
     return { selected.get() };
 }
 
-void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool)
+void TabBarController::setViewControllers(
+    std::vector<std::shared_ptr<ViewController>> controllers, bool)
 {
     const auto previous = selectedViewController();
     const bool visible = isVisible();

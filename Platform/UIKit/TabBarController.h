@@ -17,8 +17,12 @@ public:
     TabBarController();
     ~TabBarController() override;
 
-    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return m_controllers; }
-    void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const
+    {
+        return m_controllers;
+    }
+    void setViewControllers(
+        std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);
     std::shared_ptr<ViewController> selectedViewController() const;

@@ -22,7 +22,8 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
     , m_sectionFooterHeight(style == TableViewStyle::Grouped ? 10 : 22)
 {
     setAlwaysBounceVertical(true);
-    setBackgroundColor(style == TableViewStyle::Grouped ? Color::colorWithRed(0.77, 0.8, 0.85) : Color::whiteColor());
+    setBackgroundColor(style == TableViewStyle::Grouped ? Color::colorWithRed(0.77, 0.8, 0.85)
+                                                        : Color::whiteColor());
 }
 
 TableView::~TableView()
@@ -68,13 +69,17 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view)
         m_tableHeaderView->removeFromSuperview();
     m_tableHeaderView = std::move(view);
     if (m_tableHeaderView) {
-        m_tableHeaderView->setFrame(Rect(0, 0, bounds().width(), m_tableHeaderView->frame().height()));
+        m_tableHeaderView->setFrame(
+            Rect(0, 0, bounds().width(), m_tableHeaderView->frame().height()));
         insertAboveRows(m_tableHeaderView);
     }
     setNeedsReload();
 }
 
-double TableView::tableHeaderHeight() const { return m_tableHeaderView ? m_tableHeaderView->frame().height() : 0; }
+double TableView::tableHeaderHeight() const
+{
+    return m_tableHeaderView ? m_tableHeaderView->frame().height() : 0;
+}
 
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
@@ -108,14 +113,17 @@ void TableView::reloadData()
     layoutVisibleCells();
 }
 
-std::shared_ptr<View> TableView::titleView(const std::optional<std::string>& title, bool header) const
+std::shared_ptr<View> TableView::titleView(
+    const std::optional<std::string>& title, bool header) const
 {
     const bool grouped = m_style == TableViewStyle::Grouped;
     // A plain table shows no header or footer for an empty title, as the platform does.
     if (!title || (title->empty() && !grouped))
         return nullptr;
     auto view = std::make_shared<View>(Rect(0, 0, bounds().width(), grouped ? 46 : 22));
-    auto label = std::make_shared<Label>(grouped ? Rect(20, header ? 16 : 4, bounds().width() - 40, 24) : Rect(12, 0, bounds().width() - 24, 22));
+    auto label
+        = std::make_shared<Label>(grouped ? Rect(20, header ? 16 : 4, bounds().width() - 40, 24)
+                                          : Rect(12, 0, bounds().width() - 24, 22));
     label->setText(*title);
     label->setBackgroundColor(Color::clearColor());
     label->setNumberOfLines(grouped && !header ? 0 : 1);
@@ -145,11 +153,13 @@ void TableView::rebuildSections()
         }
     }
     m_sections.clear();
-    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
+    const int count
+        = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(*this)) : 0;
     // The delegate's answer; else, for the delegate's own view, the table's height (the view is
     // sized to it); for a title the table draws, its view's height (at least the table's); else
     // the table's height in grouped tables, nothing in plain ones.
-    const auto heightOf = [this](const std::shared_ptr<View>& view, bool delegateView, std::optional<double> asked, double standard) {
+    const auto heightOf = [this](const std::shared_ptr<View>& view, bool delegateView,
+                              std::optional<double> asked, double standard) {
         if (asked)
             return *asked;
         if (view)
@@ -164,14 +174,17 @@ void TableView::rebuildSections()
         const bool delegateHeader = bool(section.header);
         if (!section.header)
             section.header = titleView(m_dataSource->titleForHeaderInSection(*this, index), true);
-        section.headerHeight = heightOf(section.header, delegateHeader, m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt,
+        section.headerHeight = heightOf(section.header, delegateHeader,
+            m_delegate ? m_delegate->heightForHeaderInSection(*this, index) : std::nullopt,
             m_sectionHeaderHeight);
         y += section.headerHeight;
         const int rows = std::max(0, m_dataSource->numberOfRowsInSection(*this, index));
         section.rowTops.reserve(std::size_t(rows) + 1);
         for (int row = 0; row < rows; ++row) {
             section.rowTops.push_back(y);
-            const auto height = m_delegate ? m_delegate->heightForRowAtIndexPath(*this, IndexPath::indexPathForRow(row, index)) : std::nullopt;
+            const auto height = m_delegate
+                ? m_delegate->heightForRowAtIndexPath(*this, IndexPath::indexPathForRow(row, index))
+                : std::nullopt;
             y += std::max(0.0, height.value_or(m_rowHeight));
         }
         section.rowTops.push_back(y);
@@ -179,7 +192,8 @@ void TableView::rebuildSections()
         const bool delegateFooter = bool(section.footer);
         if (!section.footer)
             section.footer = titleView(m_dataSource->titleForFooterInSection(*this, index), false);
-        section.footerHeight = heightOf(section.footer, delegateFooter, m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt,
+        section.footerHeight = heightOf(section.footer, delegateFooter,
+            m_delegate ? m_delegate->heightForFooterInSection(*this, index) : std::nullopt,
             m_sectionFooterHeight);
         y += section.footerHeight;
         m_sections.push_back(std::move(section));
@@ -195,7 +209,8 @@ void TableView::insertAboveRows(const std::shared_ptr<View>& view)
     const auto& children = subviews();
     std::size_t index = 0;
     for (std::size_t position = 0; position < children.size(); ++position) {
-        if (dynamic_cast<const TableViewCell*>(children[position].get()) && children[position] != view)
+        if (dynamic_cast<const TableViewCell*>(children[position].get())
+            && children[position] != view)
             index = position + 1;
     }
     if (view->superview() == this) {
@@ -233,7 +248,8 @@ void TableView::placeSectionHeaders()
             continue;
         Rect frame = rectForHeaderInSection(int(index));
         if (m_style == TableViewStyle::Plain)
-            frame.origin.y = std::max(section.top, std::min(top, section.bottom() - section.headerHeight));
+            frame.origin.y
+                = std::max(section.top, std::min(top, section.bottom() - section.headerHeight));
         View::performWithoutAnimation([&] { section.header->setFrame(frame); });
     }
 }
@@ -276,8 +292,11 @@ void TableView::layoutVisibleCells()
             Foundation::SystemLog::write("The table's data source gave no cell for a row");
             continue;
         }
-        const auto editingStyle = m_delegate ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath) : TableViewCellEditingStyle::Delete;
-        cell->attachToTable(this, editingStyle, m_separatorStyle == TableViewCellSeparatorStyle::SingleLine);
+        const auto editingStyle = m_delegate
+            ? m_delegate->editingStyleForRowAtIndexPath(*this, indexPath)
+            : TableViewCellEditingStyle::Delete;
+        cell->attachToTable(
+            this, editingStyle, m_separatorStyle == TableViewCellSeparatorStyle::SingleLine);
         // Below every other subview: the rows scroll under the headers.
         View::performWithoutAnimation([&] { cell->setFrame(rectForRowAtIndexPath(indexPath)); });
         insertSubviewAtIndex(cell, 0);
@@ -296,7 +315,8 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell)
         m_reuseQueues[cell->reuseIdentifier()].push_back(cell);
 }
 
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
+    const std::string& identifier)
 {
     const auto it = m_reuseQueues.find(identifier);
     if (it == m_reuseQueues.end() || it->second.empty())
@@ -323,8 +343,10 @@ int TableView::numberOfRowsInSection(int section)
 
 bool TableView::isValid(const IndexPath& indexPath) const
 {
-    return indexPath.length() == 2 && indexPath.section() >= 0 && std::size_t(indexPath.section()) < m_sections.size()
-        && indexPath.row() >= 0 && std::size_t(indexPath.row()) + 1 < m_sections[std::size_t(indexPath.section())].rowTops.size();
+    return indexPath.length() == 2 && indexPath.section() >= 0
+        && std::size_t(indexPath.section()) < m_sections.size() && indexPath.row() >= 0
+        && std::size_t(indexPath.row()) + 1
+        < m_sections[std::size_t(indexPath.section())].rowTops.size();
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath)
@@ -400,7 +422,8 @@ Rect TableView::rectForFooterInSection(int section)
     return Rect(0, entry.rowTops.back(), bounds().width(), entry.footerHeight);
 }
 
-void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated)
+void TableView::scrollToRowAtIndexPath(
+    const IndexPath& indexPath, TableViewScrollPosition position, bool animated)
 {
     const Rect row = rectForRowAtIndexPath(indexPath);
     if (!isValid(indexPath))
@@ -447,20 +470,22 @@ void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated
         cell->setSelected(false, animated);
 }
 
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation)
+void TableView::deleteRowsAtIndexPaths(
+    const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation)
 {
     ensureLoaded();
     const std::set<IndexPath> deleted(indexPaths.begin(), indexPaths.end());
-    bool consistent = m_dataSource && m_dataSource->numberOfSectionsInTableView(*this) == int(m_sections.size());
+    bool consistent = m_dataSource
+        && m_dataSource->numberOfSectionsInTableView(*this) == int(m_sections.size());
     for (std::size_t index = 0; consistent && index < m_sections.size(); ++index) {
         const int before = int(m_sections[index].rowTops.size()) - 1;
-        const auto gone = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
-            return isValid(path) && path.section() == int(index);
-        });
+        const auto gone = std::count_if(deleted.begin(), deleted.end(),
+            [&](const IndexPath& path) { return isValid(path) && path.section() == int(index); });
         consistent = m_dataSource->numberOfRowsInSection(*this, int(index)) == before - int(gone);
     }
     if (!consistent) {
-        Foundation::SystemLog::write("Rows deleted from the table do not match its data source's new row counts; reloading");
+        Foundation::SystemLog::write(
+            "Rows deleted from the table do not match its data source's new row counts; reloading");
         reloadData();
         return;
     }
@@ -474,10 +499,12 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
             continue;
         }
         const IndexPath& kept = indexPath; // clang before 16 cannot capture a structured binding
-        const auto before = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
-            return path.section() == kept.section() && path.row() < kept.row();
-        });
-        moved[IndexPath::indexPathForRow(indexPath.row() - int(before), indexPath.section())] = cell;
+        const auto before
+            = std::count_if(deleted.begin(), deleted.end(), [&](const IndexPath& path) {
+                  return path.section() == kept.section() && path.row() < kept.row();
+              });
+        moved[IndexPath::indexPathForRow(indexPath.row() - int(before), indexPath.section())]
+            = cell;
     }
     m_visibleCells = std::move(moved);
     rebuildSections();
@@ -489,11 +516,14 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
             enqueue(cell);
             continue;
         }
-        View::animate(kDeleteDuration, [&cell] { cell->setAlpha(0); }, [self, cell](bool) {
-            cell->setAlpha(1);
-            if (const auto table = std::static_pointer_cast<TableView>(self.lock()); table && cell->superview() == table.get())
-                table->enqueue(cell);
-        });
+        View::animate(
+            kDeleteDuration, [&cell] { cell->setAlpha(0); },
+            [self, cell](bool) {
+                cell->setAlpha(1);
+                if (const auto table = std::static_pointer_cast<TableView>(self.lock());
+                    table && cell->superview() == table.get())
+                    table->enqueue(cell);
+            });
     }
     if (animation == TableViewRowAnimation::None)
         layoutVisibleCells();
@@ -555,7 +585,10 @@ void TableView::touchDownAt(Point point)
     m_pressedCell = cell;
 }
 
-void TableView::draggingDidBegin() { unhighlightPressedCell(); }
+void TableView::draggingDidBegin()
+{
+    unhighlightPressedCell();
+}
 
 void TableView::touchesCancelled(const Event& event)
 {
@@ -578,7 +611,8 @@ void TableView::tappedAt(Point point)
     const auto indexPath = indexPathForRowAtPoint(point);
     if (!indexPath)
         return;
-    const auto target = m_delegate ? m_delegate->willSelectRowAtIndexPath(*this, *indexPath) : indexPath;
+    const auto target
+        = m_delegate ? m_delegate->willSelectRowAtIndexPath(*this, *indexPath) : indexPath;
     if (!target)
         return;
     const auto keepAlive = weak_from_this().lock();

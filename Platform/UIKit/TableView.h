@@ -64,13 +64,15 @@ public:
     Rect rectForRowAtIndexPath(const IndexPath& indexPath);
     Rect rectForHeaderInSection(int section);
     Rect rectForFooterInSection(int section);
-    void scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
+    void scrollToRowAtIndexPath(
+        const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
 
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     // The data source must already answer the new row counts.
-    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
+    void deleteRowsAtIndexPaths(
+        const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
 
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing, bool animated);

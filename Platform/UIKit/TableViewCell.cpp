@@ -104,7 +104,8 @@ void TableViewCell::setHighlighted(bool highlighted, bool)
 
 void TableViewCell::updateSelectionLook()
 {
-    const bool lit = (m_selected || m_highlighted) && m_selectionStyle != TableViewCellSelectionStyle::None;
+    const bool lit
+        = (m_selected || m_highlighted) && m_selectionStyle != TableViewCellSelectionStyle::None;
     View* shown = m_selectedBackgroundView.get();
     if (lit && !shown) {
         if (!m_defaultSelectedBackground)
@@ -116,7 +117,8 @@ void TableViewCell::updateSelectionLook()
             candidate->removeFromSuperview();
     }
     if (lit && shown && shown->superview() != this) {
-        const auto owner = shown == m_selectedBackgroundView.get() ? m_selectedBackgroundView : m_defaultSelectedBackground;
+        const auto owner = shown == m_selectedBackgroundView.get() ? m_selectedBackgroundView
+                                                                   : m_defaultSelectedBackground;
         insertSubviewBelowSubview(owner, m_contentView.get());
         setNeedsLayout();
     }
@@ -148,7 +150,8 @@ void TableViewCell::prepareForReuse()
     m_showingDeleteConfirmation = false;
 }
 
-void TableViewCell::attachToTable(TableView* table, TableViewCellEditingStyle editingStyle, bool separator)
+void TableViewCell::attachToTable(
+    TableView* table, TableViewCellEditingStyle editingStyle, bool separator)
 {
     m_table = table;
     m_editingStyle = editingStyle;
@@ -158,7 +161,10 @@ void TableViewCell::attachToTable(TableView* table, TableViewCellEditingStyle ed
     setNeedsDisplay();
 }
 
-void TableViewCell::detachFromTable() { m_table = nullptr; }
+void TableViewCell::detachFromTable()
+{
+    m_table = nullptr;
+}
 
 std::shared_ptr<View> TableViewCell::shownAccessory() const
 {
@@ -171,14 +177,16 @@ void TableViewCell::layoutSubviews()
 {
     const double width = bounds().width();
     const double height = bounds().height() - (m_separator ? 1 : 0);
-    for (View* background : { m_backgroundView.get(), m_selectedBackgroundView.get(), m_defaultSelectedBackground.get() }) {
+    for (View* background : { m_backgroundView.get(), m_selectedBackgroundView.get(),
+             m_defaultSelectedBackground.get() }) {
         if (background)
             background->setFrame(Rect(0, 0, width, height));
     }
 
     const bool deletable = m_editing && m_editingStyle == TableViewCellEditingStyle::Delete;
     if (deletable && !m_deleteControl) {
-        m_deleteControl = CellAccessories::makeDeleteControl([this] { showDeleteConfirmation(!m_showingDeleteConfirmation); });
+        m_deleteControl = CellAccessories::makeDeleteControl(
+            [this] { showDeleteConfirmation(!m_showingDeleteConfirmation); });
         m_deleteConfirmation = CellAccessories::makeDeleteConfirmation([this] {
             if (m_table)
                 m_table->deleteConfirmed(*this);
@@ -190,12 +198,14 @@ void TableViewCell::layoutSubviews()
         else if (!deletable)
             m_deleteControl->removeFromSuperview();
         const Size size = m_deleteControl->frame().size;
-        m_deleteControl->setFrame(Rect(deletable ? 5 : -kDeleteControlWidth, (height - size.height) / 2, size.width, size.height));
+        m_deleteControl->setFrame(Rect(deletable ? 5 : -kDeleteControlWidth,
+            (height - size.height) / 2, size.width, size.height));
     }
     const double left = deletable ? kDeleteControlWidth : 0;
 
     const std::shared_ptr<View> accessory = shownAccessory();
-    for (View* candidate : { m_accessoryView.get(), m_standardAccessory.get(), m_editingAccessoryView.get(), m_deleteConfirmation.get() }) {
+    for (View* candidate : { m_accessoryView.get(), m_standardAccessory.get(),
+             m_editingAccessoryView.get(), m_deleteConfirmation.get() }) {
         if (candidate && candidate != accessory.get())
             candidate->removeFromSuperview();
     }
@@ -204,18 +214,21 @@ void TableViewCell::layoutSubviews()
         if (accessory->superview() != this)
             addSubview(accessory);
         const Size size = accessory->frame().size;
-        accessory->setFrame(Rect(width - kAccessoryMargin - size.width, (height - size.height) / 2, size.width, size.height));
+        accessory->setFrame(Rect(width - kAccessoryMargin - size.width, (height - size.height) / 2,
+            size.width, size.height));
         right = width - 2 * kAccessoryMargin - size.width;
     }
     m_contentView->setFrame(Rect(left, 0, std::max(0.0, right - left), height));
     if (m_textLabel)
-        m_textLabel->setFrame(Rect(10, 0, std::max(0.0, m_contentView->frame().width() - 20), height));
+        m_textLabel->setFrame(
+            Rect(10, 0, std::max(0.0, m_contentView->frame().width() - 20), height));
 }
 
 void TableViewCell::drawRect(GraphicsContext& context, const Rect&)
 {
     if (m_separator)
-        context.fillRectWithColor(Rect(0, bounds().height() - 1, bounds().width(), 1), Color::colorWithWhite(0.88));
+        context.fillRectWithColor(
+            Rect(0, bounds().height() - 1, bounds().width(), 1), Color::colorWithWhite(0.88));
 }
 
 } // namespace UIKit

@@ -12,7 +12,12 @@ class TableView;
 
 enum class TableViewCellStyle { Default };
 enum class TableViewCellSelectionStyle { None, Blue, Gray };
-enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
+enum class TableViewCellAccessoryType {
+    None,
+    DisclosureIndicator,
+    DetailDisclosureButton,
+    Checkmark
+};
 enum class TableViewCellEditingStyle { None, Delete, Insert };
 
 // One row of a table: a background, the content view (which owns what the row shows), and an

@@ -18,7 +18,8 @@ TableViewController::TableViewController(std::string nibName)
 TableViewController::~TableViewController()
 {
     // The table may outlive its screen (someone else holds it): it must not call back.
-    if (const auto table = std::dynamic_pointer_cast<TableView>(isViewLoaded() ? view() : nullptr)) {
+    if (const auto table
+        = std::dynamic_pointer_cast<TableView>(isViewLoaded() ? view() : nullptr)) {
         if (table->dataSource() == this)
             table->setDataSource(nullptr);
         if (table->delegate() == this)
@@ -42,7 +43,8 @@ void TableViewController::loadView()
         ViewController::loadView();
         if (std::dynamic_pointer_cast<TableView>(view()))
             return;
-        Foundation::SystemLog::write("Interface file " + nibName() + " gives no table as the view; an empty table stands in");
+        Foundation::SystemLog::write("Interface file " + nibName()
+            + " gives no table as the view; an empty table stands in");
     }
     auto table = std::make_shared<TableView>(Rect(0, 0, 320, 480), m_style);
     table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
@@ -81,7 +83,8 @@ int TableViewController::numberOfRowsInSection(TableView&, int)
     return 0;
 }
 
-std::shared_ptr<TableViewCell> TableViewController::cellForRowAtIndexPath(TableView& tableView, const IndexPath&)
+std::shared_ptr<TableViewCell> TableViewController::cellForRowAtIndexPath(
+    TableView& tableView, const IndexPath&)
 {
     auto cell = tableView.dequeueReusableCellWithIdentifier("Cell");
     if (!cell)

@@ -12,7 +12,9 @@ namespace UIKit {
 
 // A screen whose view is a table, and that table's data source and delegate. Without a derived
 // screen's answers the table has no rows.
-class TableViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class TableViewController : public ViewController,
+                            public TableViewDataSource,
+                            public TableViewDelegate {
 public:
     explicit TableViewController(TableViewStyle style = TableViewStyle::Plain);
     // The interface file supplies the table as the "view" (or "tableView") outlet.
@@ -29,7 +31,8 @@ public:
     void setEditing(bool editing, bool animated) override;
 
     int numberOfRowsInSection(TableView& tableView, int section) override;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(
+        TableView& tableView, const IndexPath& indexPath) override;
 
 protected:
     void viewWasLoaded() override;

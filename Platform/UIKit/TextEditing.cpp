@@ -16,13 +16,16 @@ Change changeBetween(const QString& before, const QString& after)
     if (prefix > 0 && before[prefix - 1].isHighSurrogate())
         --prefix;
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    while (suffix < shorter - prefix
+        && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     if (suffix > 0 && before[before.size() - suffix].isLowSurrogate())
         --suffix;
     const std::size_t location = std::size_t(before.left(prefix).toUtf8().size());
-    const std::size_t length = std::size_t(before.mid(prefix, before.size() - prefix - suffix).toUtf8().size());
-    return { { location, length }, after.mid(prefix, after.size() - prefix - suffix).toStdString() };
+    const std::size_t length
+        = std::size_t(before.mid(prefix, before.size() - prefix - suffix).toUtf8().size());
+    return { { location, length },
+        after.mid(prefix, after.size() - prefix - suffix).toStdString() };
 }
 
 void applyLook(QWidget& editor, const Font& font, const Color& textColor)

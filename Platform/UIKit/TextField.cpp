@@ -46,8 +46,10 @@ TextField::TextField(const Rect& frame)
     setClipsToBounds(true);
     m_lineEdit->setFrame(false);
     m_lineEdit->setGeometry(0, 0, int(frame.width()), int(frame.height()));
-    QObject::connect(m_lineEdit, &QLineEdit::textEdited, m_lineEdit, [this](const QString& text) { userEdited(text.toStdString()); });
-    QObject::connect(m_lineEdit, &QLineEdit::returnPressed, m_lineEdit, [this] { userPressedReturn(); });
+    QObject::connect(m_lineEdit, &QLineEdit::textEdited, m_lineEdit,
+        [this](const QString& text) { userEdited(text.toStdString()); });
+    QObject::connect(
+        m_lineEdit, &QLineEdit::returnPressed, m_lineEdit, [this] { userPressedReturn(); });
     applyLook();
     Control::setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
     applyAlignment();
@@ -59,7 +61,10 @@ TextField::~TextField()
     m_lineEdit->disconnect();
 }
 
-std::string TextField::text() const { return m_acceptedText; }
+std::string TextField::text() const
+{
+    return m_acceptedText;
+}
 
 void TextField::setText(const std::string& text)
 {
@@ -67,9 +72,15 @@ void TextField::setText(const std::string& text)
     m_acceptedText = text;
 }
 
-std::string TextField::placeholder() const { return m_lineEdit->placeholderText().toStdString(); }
+std::string TextField::placeholder() const
+{
+    return m_lineEdit->placeholderText().toStdString();
+}
 
-void TextField::setPlaceholder(const std::string& placeholder) { m_lineEdit->setPlaceholderText(QString::fromStdString(placeholder)); }
+void TextField::setPlaceholder(const std::string& placeholder)
+{
+    m_lineEdit->setPlaceholderText(QString::fromStdString(placeholder));
+}
 
 void TextField::setFont(const Font& font)
 {
@@ -97,13 +108,22 @@ void TextField::setContentVerticalAlignment(ControlContentVerticalAlignment alig
 
 void TextField::applyAlignment()
 {
-    const Qt::Alignment vertical = contentVerticalAlignment() == ControlContentVerticalAlignment::Top ? Qt::AlignTop : Qt::AlignVCenter;
-    m_lineEdit->setAlignment((TextEditing::alignmentFor(m_textAlignment) & Qt::AlignHorizontal_Mask) | vertical);
+    const Qt::Alignment vertical
+        = contentVerticalAlignment() == ControlContentVerticalAlignment::Top ? Qt::AlignTop
+                                                                             : Qt::AlignVCenter;
+    m_lineEdit->setAlignment(
+        (TextEditing::alignmentFor(m_textAlignment) & Qt::AlignHorizontal_Mask) | vertical);
 }
 
-bool TextField::isSecureTextEntry() const { return m_lineEdit->echoMode() == QLineEdit::Password; }
+bool TextField::isSecureTextEntry() const
+{
+    return m_lineEdit->echoMode() == QLineEdit::Password;
+}
 
-void TextField::setSecureTextEntry(bool secure) { m_lineEdit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal); }
+void TextField::setSecureTextEntry(bool secure)
+{
+    m_lineEdit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
 
 void TextField::setKeyboardType(KeyboardType type)
 {
@@ -111,9 +131,15 @@ void TextField::setKeyboardType(KeyboardType type)
     m_lineEdit->setInputMethodHints(TextEditing::hintsFor(m_traits));
 }
 
-void TextField::applyLook() { TextEditing::applyLook(*m_lineEdit, m_font, m_textColor); }
+void TextField::applyLook()
+{
+    TextEditing::applyLook(*m_lineEdit, m_font, m_textColor);
+}
 
-void TextField::frameDidChange(const Rect&) { m_lineEdit->setGeometry(0, 0, widget()->width(), widget()->height()); }
+void TextField::frameDidChange(const Rect&)
+{
+    m_lineEdit->setGeometry(0, 0, widget()->width(), widget()->height());
+}
 
 bool TextField::becomeFirstResponder()
 {
@@ -145,11 +171,14 @@ void TextField::userEdited(const std::string& newText)
     const QString after = QString::fromStdString(newText);
     const TextEditing::Change change = TextEditing::changeBetween(before, after);
     const std::string accepted = m_acceptedText;
-    if (m_delegate && !m_delegate->shouldChangeCharactersInRange(*this, change.range, change.replacement)) {
+    if (m_delegate
+        && !m_delegate->shouldChangeCharactersInRange(*this, change.range, change.replacement)) {
         // A delegate that refused may have set a text of its own: that one stays.
         if (m_acceptedText != accepted)
             return;
-        const auto cursor = QString::fromStdString(accepted.substr(0, change.range.location + change.range.length)).size();
+        const auto cursor = QString::fromStdString(
+            accepted.substr(0, change.range.location + change.range.length))
+                                .size();
         m_lineEdit->setText(before);
         m_lineEdit->setCursorPosition(int(cursor));
         return;
@@ -157,7 +186,8 @@ void TextField::userEdited(const std::string& newText)
     m_acceptedText = newText;
     if (m_lineEdit->text() != after)
         m_lineEdit->setText(after);
-    Foundation::NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification, static_cast<const TextField*>(this));
+    Foundation::NotificationCenter::defaultCenter().post(
+        TextFieldTextDidChangeNotification, static_cast<const TextField*>(this));
 }
 
 void TextField::userPressedReturn()

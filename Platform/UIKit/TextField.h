@@ -15,7 +15,8 @@ class TextFieldDelegate;
 
 // The name of the notification posted after each edit the user makes; its sender is the
 // TextField* whose text changed.
-inline constexpr const char* TextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
+inline constexpr const char* TextFieldTextDidChangeNotification
+    = "UITextFieldTextDidChangeNotification";
 
 // One line of editable text, without a border. The delegate is asked about every edit the user
 // makes: typing, deleting, pasting, cutting, and typing or pasting over a selection; the range it
@@ -47,9 +48,15 @@ public:
     void setSecureTextEntry(bool secure);
     const TextInputTraits& inputTraits() const { return m_traits; }
     void setKeyboardType(KeyboardType type);
-    void setKeyboardAppearance(KeyboardAppearance appearance) { m_traits.keyboardAppearance = appearance; }
+    void setKeyboardAppearance(KeyboardAppearance appearance)
+    {
+        m_traits.keyboardAppearance = appearance;
+    }
     void setReturnKeyType(ReturnKeyType type) { m_traits.returnKeyType = type; }
-    void setAutocapitalizationType(TextAutocapitalizationType type) { m_traits.autocapitalizationType = type; }
+    void setAutocapitalizationType(TextAutocapitalizationType type)
+    {
+        m_traits.autocapitalizationType = type;
+    }
     void setAutocorrectionType(TextAutocorrectionType type) { m_traits.autocorrectionType = type; }
     TextFieldDelegate* delegate() const { return m_delegate; }
     void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }

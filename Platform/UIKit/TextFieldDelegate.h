@@ -18,7 +18,11 @@ public:
     virtual bool textFieldShouldReturn(TextField&) { return true; }
     // An edit replaces `range` of the text (bytes of its UTF-8 form) with `replacement`;
     // answering false refuses it.
-    virtual bool shouldChangeCharactersInRange(TextField&, Range, const std::string& /*replacement*/) { return true; }
+    virtual bool shouldChangeCharactersInRange(
+        TextField&, Range, const std::string& /*replacement*/)
+    {
+        return true;
+    }
 };
 
 } // namespace UIKit

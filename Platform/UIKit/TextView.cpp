@@ -58,7 +58,10 @@ TextView::~TextView()
     m_editor->disconnect();
 }
 
-std::string TextView::text() const { return m_editor->toPlainText().toStdString(); }
+std::string TextView::text() const
+{
+    return m_editor->toPlainText().toStdString();
+}
 
 void TextView::setText(const std::string& text)
 {
@@ -86,9 +89,15 @@ void TextView::setTextAlignment(TextAlignment alignment)
     m_editor->document()->setDefaultTextOption(option);
 }
 
-bool TextView::isEditable() const { return !m_editor->isReadOnly(); }
+bool TextView::isEditable() const
+{
+    return !m_editor->isReadOnly();
+}
 
-void TextView::setEditable(bool editable) { m_editor->setReadOnly(!editable); }
+void TextView::setEditable(bool editable)
+{
+    m_editor->setReadOnly(!editable);
+}
 
 void TextView::setKeyboardType(KeyboardType type)
 {
@@ -102,9 +111,15 @@ void TextView::setAutocorrectionType(TextAutocorrectionType type)
     m_editor->setInputMethodHints(TextEditing::hintsFor(m_traits));
 }
 
-void TextView::applyLook() { TextEditing::applyLook(*m_editor, m_font, m_textColor); }
+void TextView::applyLook()
+{
+    TextEditing::applyLook(*m_editor, m_font, m_textColor);
+}
 
-void TextView::frameDidChange(const Rect&) { m_editor->setGeometry(0, 0, widget()->width(), widget()->height()); }
+void TextView::frameDidChange(const Rect&)
+{
+    m_editor->setGeometry(0, 0, widget()->width(), widget()->height());
+}
 
 bool TextView::becomeFirstResponder()
 {

@@ -31,9 +31,15 @@ public:
     void setEditable(bool editable);
     const TextInputTraits& inputTraits() const { return m_traits; }
     void setKeyboardType(KeyboardType type);
-    void setKeyboardAppearance(KeyboardAppearance appearance) { m_traits.keyboardAppearance = appearance; }
+    void setKeyboardAppearance(KeyboardAppearance appearance)
+    {
+        m_traits.keyboardAppearance = appearance;
+    }
     void setReturnKeyType(ReturnKeyType type) { m_traits.returnKeyType = type; }
-    void setAutocapitalizationType(TextAutocapitalizationType type) { m_traits.autocapitalizationType = type; }
+    void setAutocapitalizationType(TextAutocapitalizationType type)
+    {
+        m_traits.autocapitalizationType = type;
+    }
     void setAutocorrectionType(TextAutocorrectionType type);
     TextViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(TextViewDelegate* delegate) { m_delegate = delegate; }

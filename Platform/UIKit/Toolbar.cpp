@@ -100,7 +100,8 @@ void Toolbar::layoutSubviews()
     for (std::size_t index = 0; index < m_items.size(); ++index) {
         const auto& item = m_items[index];
         const auto& view = m_itemViews[index];
-        const bool isFlexible = item->isSpace() && item->systemItem() == BarButtonItem::SystemItem::FlexibleSpace;
+        const bool isFlexible
+            = item->isSpace() && item->systemItem() == BarButtonItem::SystemItem::FlexibleSpace;
         const double width = isFlexible ? share : widths[index];
         if (view) {
             const double itemHeight = item->customView() ? view->frame().height() : bounds.height();

@@ -83,7 +83,8 @@ void TouchSession::moved(ViewWidget* widget, const Touch& touch)
     const View* content = session.tracker ? session.tracker->view() : nullptr;
     for (View* view = content ? content->superview() : nullptr; view; view = view->superview()) {
         if (auto* scroll = dynamic_cast<ScrollView*>(view)) {
-            if (scroll->takesOverTouchOf(*content, session.start->locationInView(nullptr), touch.locationInView(nullptr)))
+            if (scroll->takesOverTouchOf(*content, session.start->locationInView(nullptr),
+                    touch.locationInView(nullptr)))
                 handOver(*scroll, touch);
             return;
         }

@@ -62,8 +62,8 @@ bool finish(std::vector<AnimatedChange>& changes)
 }
 }
 
-bool View::recordAnimation(AnimatedProperty property, std::vector<double> from, std::vector<double> to,
-    std::function<void(View&, const std::vector<double>&)> apply)
+bool View::recordAnimation(AnimatedProperty property, std::vector<double> from,
+    std::vector<double> to, std::function<void(View&, const std::vector<double>&)> apply)
 {
     if (recorders.empty() || !recorders.back() || weak_from_this().expired()) {
         // Set outside an animation, the value wins over any animation still running.
@@ -72,7 +72,8 @@ bool View::recordAnimation(AnimatedProperty property, std::vector<double> from, 
     }
     const std::uint64_t generation = nextGeneration++;
     newestGeneration[{ this, int(property) }] = generation;
-    recorders.back()->push_back({ weak_from_this(), int(property), generation, std::move(from), std::move(to), std::move(apply) });
+    recorders.back()->push_back({ weak_from_this(), int(property), generation, std::move(from),
+        std::move(to), std::move(apply) });
     return true;
 }
 
@@ -83,7 +84,8 @@ void View::performWithoutAnimation(const std::function<void()>& changes)
     recorders.pop_back();
 }
 
-void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion)
+void View::animate(double duration, const std::function<void()>& changes,
+    std::function<void(bool finished)> completion)
 {
     auto recorded = std::make_shared<std::vector<AnimatedChange>>();
     if (duration > 0)

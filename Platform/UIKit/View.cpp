@@ -32,8 +32,14 @@ namespace {
 View* firstResponder = nullptr;
 }
 
-View* View::currentFirstResponder() { return firstResponder; }
-void View::setCurrentFirstResponder(View* view) { firstResponder = view; }
+View* View::currentFirstResponder()
+{
+    return firstResponder;
+}
+void View::setCurrentFirstResponder(View* view)
+{
+    firstResponder = view;
+}
 
 bool View::takeFirstResponder()
 {
@@ -80,7 +86,10 @@ View::~View()
     }
 }
 
-QWidget* View::widget() const { return m_widget; }
+QWidget* View::widget() const
+{
+    return m_widget;
+}
 
 void View::addSubview(std::shared_ptr<View> view)
 {
@@ -88,17 +97,22 @@ void View::addSubview(std::shared_ptr<View> view)
     attachSubview(std::move(view), end);
 }
 
-void View::insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index) { attachSubview(std::move(view), index); }
+void View::insertSubviewAtIndex(std::shared_ptr<View> view, std::size_t index)
+{
+    attachSubview(std::move(view), index);
+}
 
 void View::insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sibling)
 {
-    const auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [sibling](const auto& subview) { return subview.get() == sibling; });
+    const auto it = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [sibling](const auto& subview) { return subview.get() == sibling; });
     attachSubview(std::move(view), std::size_t(it - m_subviews.begin()));
 }
 
 void View::bringSubviewToFront(const View* view)
 {
-    const auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [view](const auto& subview) { return subview.get() == view; });
+    const auto it = std::find_if(m_subviews.begin(), m_subviews.end(),
+        [view](const auto& subview) { return subview.get() == view; });
     if (it != m_subviews.end())
         attachSubview(*it, m_subviews.size());
 }
@@ -106,7 +120,8 @@ void View::bringSubviewToFront(const View* view)
 void View::attachSubview(std::shared_ptr<View> view, std::size_t index)
 {
     if (!view || view.get() == this || isDescendantOfView(view.get())) {
-        Foundation::SystemLog::write("A view cannot become a subview of itself or of its own subview");
+        Foundation::SystemLog::write(
+            "A view cannot become a subview of itself or of its own subview");
         return;
     }
     if (view->m_superview == this) {
@@ -143,7 +158,8 @@ void View::removeFromSuperview()
     View* parent = m_superview;
     if (!parent)
         return;
-    const auto it = std::find_if(parent->m_subviews.begin(), parent->m_subviews.end(), [this](const auto& subview) { return subview.get() == this; });
+    const auto it = std::find_if(parent->m_subviews.begin(), parent->m_subviews.end(),
+        [this](const auto& subview) { return subview.get() == this; });
     const std::shared_ptr<View> keepAlive = std::move(*it);
     parent->m_subviews.erase(it);
     m_superview = nullptr;
@@ -187,14 +203,19 @@ View* View::rootView()
     return root;
 }
 
-const View* View::rootView() const { return const_cast<View*>(this)->rootView(); }
+const View* View::rootView() const
+{
+    return const_cast<View*>(this)->rootView();
+}
 
 void View::setFrame(const Rect& frame)
 {
     const Rect old = m_frame;
     if (recordAnimation(AnimatedProperty::Frame, { old.x(), old.y(), old.width(), old.height() },
             { frame.x(), frame.y(), frame.width(), frame.height() },
-            [](View& view, const std::vector<double>& v) { view.applyFrame(Rect(v[0], v[1], v[2], v[3])); }))
+            [](View& view, const std::vector<double>& v) {
+                view.applyFrame(Rect(v[0], v[1], v[2], v[3]));
+            }))
         return;
     applyFrame(frame);
 }
@@ -235,7 +256,9 @@ void View::setBounds(const Rect& bounds)
     const Point old = m_boundsOrigin;
     const Point origin = bounds.origin;
     if (recordAnimation(AnimatedProperty::BoundsOrigin, { old.x, old.y }, { origin.x, origin.y },
-            [](View& view, const std::vector<double>& v) { view.applyBoundsOrigin({ v[0], v[1] }); }))
+            [](View& view, const std::vector<double>& v) {
+                view.applyBoundsOrigin({ v[0], v[1] });
+            }))
         return;
     applyBoundsOrigin(origin);
 }
@@ -255,22 +278,25 @@ void View::applyBoundsOrigin(Point origin)
 
 void View::setCenter(Point center)
 {
-    setFrame(Rect(center.x - m_frame.width() / 2, center.y - m_frame.height() / 2, m_frame.width(), m_frame.height()));
+    setFrame(Rect(center.x - m_frame.width() / 2, center.y - m_frame.height() / 2, m_frame.width(),
+        m_frame.height()));
 }
 
 void View::placeWidget()
 {
     // The parent's widget begins where its overflow begins.
-    const Point offset = m_superview ? Point { m_superview->m_boundsOrigin.x + m_superview->m_overflow.x(),
-                                               m_superview->m_boundsOrigin.y + m_superview->m_overflow.y() }
-                                     : Point();
+    const Point offset = m_superview
+        ? Point { m_superview->m_boundsOrigin.x + m_superview->m_overflow.x(),
+              m_superview->m_boundsOrigin.y + m_superview->m_overflow.y() }
+        : Point();
     const double x = m_frame.x() - offset.x;
     const double y = m_frame.y() - offset.y;
     const long left = std::lround(x + m_overflow.x());
     const long top = std::lround(y + m_overflow.y());
     const long right = std::lround(x + m_overflow.maxX());
     const long bottom = std::lround(y + m_overflow.maxY());
-    m_widget->setGeometry(int(left), int(top), int(std::max(0L, right - left)), int(std::max(0L, bottom - top)));
+    m_widget->setGeometry(
+        int(left), int(top), int(std::max(0L, right - left)), int(std::max(0L, bottom - top)));
 }
 
 void View::placeSubviewWidgets()
@@ -289,12 +315,14 @@ bool View::refreshOverflow()
                 return;
             const double left = std::min(area.x(), covered.x());
             const double top = std::min(area.y(), covered.y());
-            area = Rect(left, top, std::max(area.maxX(), covered.maxX()) - left, std::max(area.maxY(), covered.maxY()) - top);
+            area = Rect(left, top, std::max(area.maxX(), covered.maxX()) - left,
+                std::max(area.maxY(), covered.maxY()) - top);
         };
         for (const auto& layer : m_sublayers)
             include(layer->m_frame.offsetBy(-m_boundsOrigin.x, -m_boundsOrigin.y));
         for (const auto& subview : m_subviews)
-            include(subview->m_overflow.offsetBy(subview->m_frame.x() - m_boundsOrigin.x, subview->m_frame.y() - m_boundsOrigin.y));
+            include(subview->m_overflow.offsetBy(
+                subview->m_frame.x() - m_boundsOrigin.x, subview->m_frame.y() - m_boundsOrigin.y));
     }
     if (area == m_overflow)
         return false;
@@ -305,7 +333,8 @@ bool View::refreshOverflow()
 void View::propagateOverflow()
 {
     placeWidget();
-    for (View* parent = m_superview; parent && parent->refreshOverflow(); parent = parent->m_superview) {
+    for (View* parent = m_superview; parent && parent->refreshOverflow();
+         parent = parent->m_superview) {
         parent->placeWidget();
         parent->placeSubviewWidgets();
     }
@@ -340,7 +369,8 @@ Point View::convertPointToView(Point point, const View* view) const
     if (!view)
         return point;
     const Point origin = view->convertPointToView(view->m_boundsOrigin, nullptr);
-    return { point.x - origin.x + view->m_boundsOrigin.x, point.y - origin.y + view->m_boundsOrigin.y };
+    return { point.x - origin.x + view->m_boundsOrigin.x,
+        point.y - origin.y + view->m_boundsOrigin.y };
 }
 
 Point View::convertPointFromView(Point point, const View* view) const
@@ -350,9 +380,15 @@ Point View::convertPointFromView(Point point, const View* view) const
     return { inRoot.x - origin.x + m_boundsOrigin.x, inRoot.y - origin.y + m_boundsOrigin.y };
 }
 
-Rect View::convertRectToView(const Rect& rect, const View* view) const { return Rect(convertPointToView(rect.origin, view), rect.size); }
+Rect View::convertRectToView(const Rect& rect, const View* view) const
+{
+    return Rect(convertPointToView(rect.origin, view), rect.size);
+}
 
-Rect View::convertRectFromView(const Rect& rect, const View* view) const { return Rect(convertPointFromView(rect.origin, view), rect.size); }
+Rect View::convertRectFromView(const Rect& rect, const View* view) const
+{
+    return Rect(convertPointFromView(rect.origin, view), rect.size);
+}
 
 void View::setHidden(bool hidden)
 {
@@ -363,7 +399,8 @@ void View::setHidden(bool hidden)
 void View::setAlpha(double alpha)
 {
     alpha = std::clamp(alpha, 0.0, 1.0);
-    if (recordAnimation(AnimatedProperty::Alpha, { m_alpha }, { alpha }, [](View& view, const std::vector<double>& v) { view.applyAlpha(v[0]); }))
+    if (recordAnimation(AnimatedProperty::Alpha, { m_alpha }, { alpha },
+            [](View& view, const std::vector<double>& v) { view.applyAlpha(v[0]); }))
         return;
     applyAlpha(alpha);
 }
@@ -403,7 +440,10 @@ void View::setUserInteractionEnabled(bool enabled)
     m_widget->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
 }
 
-void View::setNeedsDisplay() { m_widget->update(); }
+void View::setNeedsDisplay()
+{
+    m_widget->update();
+}
 
 void View::setNeedsLayout()
 {
@@ -426,9 +466,15 @@ void View::layoutIfNeeded()
 
 void View::layoutSubviews() { }
 
-Size View::sizeThatFits(Size) const { return m_frame.size; }
+Size View::sizeThatFits(Size) const
+{
+    return m_frame.size;
+}
 
-void View::sizeToFit() { setFrame(Rect(m_frame.origin, sizeThatFits(m_frame.size))); }
+void View::sizeToFit()
+{
+    setFrame(Rect(m_frame.origin, sizeThatFits(m_frame.size)));
+}
 
 void View::drawRect(GraphicsContext&, const Rect&) { }
 
@@ -439,13 +485,15 @@ void View::insertSublayerAtIndex(std::shared_ptr<Layer> layer, std::size_t index
     if (layer->m_view)
         layer->m_view->removeSublayer(layer.get());
     layer->m_view = this;
-    m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(std::min(index, m_sublayers.size())), std::move(layer));
+    m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(std::min(index, m_sublayers.size())),
+        std::move(layer));
     sublayerFrameDidChange();
 }
 
 void View::removeSublayer(const Layer* layer)
 {
-    const auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(), [layer](const auto& entry) { return entry.get() == layer; });
+    const auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(),
+        [layer](const auto& entry) { return entry.get() == layer; });
     if (it == m_sublayers.end())
         return;
     const std::shared_ptr<Layer> keepAlive = std::move(*it);
@@ -466,16 +514,22 @@ void View::sublayerFrameDidChange()
 bool View::renderToImage(const std::string& path)
 {
     layoutIfNeeded();
-    const QRect frame(int(std::lround(-m_overflow.x())), int(std::lround(-m_overflow.y())), int(std::lround(m_frame.width())),
-        int(std::lround(m_frame.height())));
+    const QRect frame(int(std::lround(-m_overflow.x())), int(std::lround(-m_overflow.y())),
+        int(std::lround(m_frame.width())), int(std::lround(m_frame.height())));
     return m_widget->grab(frame).save(QString::fromStdString(path));
 }
 
-bool View::touchesBegan(const Event&) { return false; }
+bool View::touchesBegan(const Event&)
+{
+    return false;
+}
 void View::touchesMoved(const Event&) { }
 void View::touchesEnded(const Event&) { }
 void View::touchesCancelled(const Event&) { }
-bool View::scrollWheel(double, double) { return false; }
+bool View::scrollWheel(double, double)
+{
+    return false;
+}
 
 void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
 {
@@ -497,9 +551,18 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
     m_gestureRecognizers.erase(it);
 }
 
-bool View::becomeFirstResponder() { return false; }
-bool View::resignFirstResponder() { return true; }
-bool View::isFirstResponder() const { return firstResponder == this; }
+bool View::becomeFirstResponder()
+{
+    return false;
+}
+bool View::resignFirstResponder()
+{
+    return true;
+}
+bool View::isFirstResponder() const
+{
+    return firstResponder == this;
+}
 
 bool View::endEditing(bool force)
 {

@@ -112,7 +112,10 @@ public:
     // The view owns its recognizers; adding one that another view has moves it.
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
-    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const
+    {
+        return m_gestureRecognizers;
+    }
 
     // Keyboard focus.
     virtual bool canBecomeFirstResponder() const { return false; }
@@ -124,9 +127,9 @@ public:
     // The one view of the process that has the keyboard focus, or none.
     static View* currentFirstResponder();
 
-    // Animates the changes made by `changes` to frames, alphas, bounds origins and the scroll views'
-    // offsets and insets over `duration` seconds; `completion` is called from the event loop when
-    // done (false when a later animation of the same property took over).
+    // Animates the changes made by `changes` to frames, alphas, bounds origins and the scroll
+    // views' offsets and insets over `duration` seconds; `completion` is called from the event loop
+    // when done (false when a later animation of the same property took over).
     static void animate(double duration, const std::function<void()>& changes,
         std::function<void(bool finished)> completion = {});
 
@@ -156,8 +159,8 @@ protected:
     // The animatable properties. `applyAnimated` returns false when no animation is being
     // recorded, so the caller applies the value itself.
     enum class AnimatedProperty { Frame, Alpha, BoundsOrigin, ContentInset, ContentOffset };
-    bool recordAnimation(AnimatedProperty property, std::vector<double> from, std::vector<double> to,
-        std::function<void(View&, const std::vector<double>&)> apply);
+    bool recordAnimation(AnimatedProperty property, std::vector<double> from,
+        std::vector<double> to, std::function<void(View&, const std::vector<double>&)> apply);
 
 private:
     friend class Layer;

@@ -94,14 +94,16 @@ void ViewController::setView(std::shared_ptr<View> view)
 void ViewController::loadView()
 {
     if (!m_nibName.empty()) {
-        InterfaceFile file = InterfaceFile::load(m_nibName, InterfaceObject(std::shared_ptr<Object>(shared_from_this())));
+        InterfaceFile file = InterfaceFile::load(
+            m_nibName, InterfaceObject(std::shared_ptr<Object>(shared_from_this())));
         if (file.ok()) {
             m_interfaceObjects = file.objects();
             if (m_view)
                 return;
             Foundation::SystemLog::write("Interface file " + m_nibName + " connects no view");
         } else {
-            Foundation::SystemLog::write("Cannot load interface file " + m_nibName + ": " + file.error());
+            Foundation::SystemLog::write(
+                "Cannot load interface file " + m_nibName + ": " + file.error());
         }
     }
     auto view = std::make_shared<View>(Rect(0, 0, 320, 480));
@@ -145,7 +147,8 @@ void ViewController::setEditing(bool editing, bool)
     if (!m_editButtonItem)
         return;
     m_editButtonItem->setTitle(editing ? "Done" : "Edit");
-    m_editButtonItem->setStyle(editing ? BarButtonItem::Style::Done : BarButtonItem::Style::Bordered);
+    m_editButtonItem->setStyle(
+        editing ? BarButtonItem::Style::Done : BarButtonItem::Style::Bordered);
 }
 
 NavigationController* ViewController::navigationController() const
@@ -166,7 +169,8 @@ TabBarController* ViewController::tabBarController() const
     return nullptr;
 }
 
-void ViewController::presentModalViewController(std::shared_ptr<ViewController> controller, bool animated)
+void ViewController::presentModalViewController(
+    std::shared_ptr<ViewController> controller, bool animated)
 {
     if (!controller)
         return;
@@ -195,7 +199,8 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
     }
     modalView->setFrame(frame.offsetBy(0, frame.height()));
     std::weak_ptr<ViewController> weakPresenter = presenter->weak_from_this();
-    View::animate(modalDuration, [modalView, frame] { modalView->setFrame(frame); },
+    View::animate(
+        modalDuration, [modalView, frame] { modalView->setFrame(frame); },
         [weakPresenter, controller](bool) {
             if (const auto presenter = weakPresenter.lock())
                 presenter->finishModalTransition(controller, true);
@@ -239,14 +244,17 @@ void ViewController::dismissModalViewController(bool animated)
     }
     const Rect frame = modalView->frame();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    View::animate(modalDuration, [modalView, frame] { modalView->setFrame(frame.offsetBy(0, frame.height())); },
+    View::animate(
+        modalDuration,
+        [modalView, frame] { modalView->setFrame(frame.offsetBy(0, frame.height())); },
         [weakSelf, modal](bool) {
             if (const auto self = weakSelf.lock())
                 self->finishModalTransition(modal, false);
         });
 }
 
-void ViewController::finishModalTransition(const std::shared_ptr<ViewController>& modal, bool presenting)
+void ViewController::finishModalTransition(
+    const std::shared_ptr<ViewController>& modal, bool presenting)
 {
     if (presenting) {
         // The covered screen's view leaves the screen, as on the platform.
@@ -300,7 +308,8 @@ bool ViewController::canPerformAction(std::string_view, const Object*) const
 
 void ViewController::performAction(std::string_view action, Object*)
 {
-    Foundation::SystemLog::write("A screen was sent the action " + std::string(action) + " that it does not perform");
+    Foundation::SystemLog::write(
+        "A screen was sent the action " + std::string(action) + " that it does not perform");
 }
 
 ViewController* ViewController::targetForAction(std::string_view action, const Object* sender)
@@ -318,11 +327,13 @@ ViewController* ViewController::targetForAction(std::string_view action, const O
     for (; view; view = view->superview())
         add(controllerOfView(view));
     // A screen whose view is off the window still answers through its containers.
-    for (ViewController* parent = chain.empty() ? nullptr : chain.back()->parentViewController(); parent;
-         parent = parent->parentViewController())
+    for (ViewController* parent = chain.empty() ? nullptr : chain.back()->parentViewController();
+         parent; parent = parent->parentViewController())
         add(parent);
-    const auto target = std::find_if(chain.begin(), chain.end(),
-        [action, sender](const ViewController* screen) { return screen->canPerformAction(action, sender); });
+    const auto target
+        = std::find_if(chain.begin(), chain.end(), [action, sender](const ViewController* screen) {
+              return screen->canPerformAction(action, sender);
+          });
     return target == chain.end() ? nullptr : *target;
 }
 
@@ -335,9 +346,11 @@ ViewController* ViewController::controllerOfView(const View* view)
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     const Appearance target = appearing ? Appearance::Appearing : Appearance::Disappearing;
-    if (appearing && (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing))
+    if (appearing
+        && (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing))
         return;
-    if (!appearing && (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing))
+    if (!appearing
+        && (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing))
         return;
     m_appearance = target;
     m_transitionAnimated = animated;

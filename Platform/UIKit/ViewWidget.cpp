@@ -26,7 +26,8 @@ constexpr double kPointsPerNotch = 40;
 // overflow begins.
 Point ViewWidget::pointInView(QPointF point) const
 {
-    return { point.x() + m_view->m_overflow.x() + m_view->bounds().x(), point.y() + m_view->m_overflow.y() + m_view->bounds().y() };
+    return { point.x() + m_view->m_overflow.x() + m_view->bounds().x(),
+        point.y() + m_view->m_overflow.y() + m_view->bounds().y() };
 }
 
 Event ViewWidget::eventAt(QMouseEvent* mouse) const
@@ -124,9 +125,15 @@ bool ViewWidget::deliverPress(QMouseEvent* event)
     return m_tracking;
 }
 
-void ViewWidget::mousePressEvent(QMouseEvent* event) { event->setAccepted(deliverPress(event)); }
+void ViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(deliverPress(event));
+}
 
-void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->setAccepted(deliverPress(event)); }
+void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->setAccepted(deliverPress(event));
+}
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event)
 {

@@ -70,7 +70,8 @@ void Window::makeKeyAndVisible()
             window->setWindowIcon(QIcon(QPixmap::fromImage(icon->qImage())));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect available = screen->availableGeometry();
-            window->move(available.center() - QPoint(int(frame().width()) / 2, int(frame().height()) / 2));
+            window->move(
+                available.center() - QPoint(int(frame().width()) / 2, int(frame().height()) / 2));
         }
     }
     window->setFixedSize(int(frame().width()), int(frame().height()));
@@ -81,7 +82,8 @@ void Window::makeKeyAndVisible()
     window->show();
     window->raise();
     window->activateWindow();
-    Application::sharedApplication().setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+    Application::sharedApplication().setKeyWindow(
+        std::static_pointer_cast<Window>(shared_from_this()));
     if (wasVisible)
         return;
     const auto subviews = this->subviews();

@@ -66,12 +66,14 @@ void GroupedCellBackgroundView::drawRect(GraphicsContext& context, const Rect&)
     // group with a bottom edge of its own.
     const bool closesGroup = m_position == Single || m_position == Bottom;
     const Rect area = bounds();
-    const Rect outline(area.x() + 0.5, area.y() + 0.5, area.width() - 1, area.height() - (closesGroup ? 1 : 0));
+    const Rect outline(
+        area.x() + 0.5, area.y() + 0.5, area.width() - 1, area.height() - (closesGroup ? 1 : 0));
     context.saveState();
     context.beginPath();
     context.addRoundedRect(outline, kCornerRadius, corners);
     context.clipToPath();
-    context.drawLinearGradient({ m_topColor, m_bottomColor }, { 0, 1 }, Point { 0, area.y() }, Point { 0, area.maxY() });
+    context.drawLinearGradient(
+        { m_topColor, m_bottomColor }, { 0, 1 }, Point { 0, area.y() }, Point { 0, area.maxY() });
     context.restoreState();
     context.setStrokeColor(m_borderColor);
     context.setLineWidth(1);

@@ -78,7 +78,10 @@ void ProgressOverlay::setCustomView(std::shared_ptr<View> view)
     setNeedsLayout();
 }
 
-const std::string& ProgressOverlay::labelText() const { return m_label->text(); }
+const std::string& ProgressOverlay::labelText() const
+{
+    return m_label->text();
+}
 
 void ProgressOverlay::setLabelText(const std::string& text)
 {
@@ -88,7 +91,8 @@ void ProgressOverlay::setLabelText(const std::string& text)
 
 Rect ProgressOverlay::panelFrame(double scale) const
 {
-    const View* indicator = m_mode == ProgressOverlayMode::CustomView ? m_customView.get() : m_spinner.get();
+    const View* indicator
+        = m_mode == ProgressOverlayMode::CustomView ? m_customView.get() : m_spinner.get();
     const Size content = indicator ? indicator->frame().size : Size();
     const double maxLabel = bounds().width() - 4 * kMargin;
     const Size label = m_label->text().empty() ? Size() : m_label->sizeThatFits({});
@@ -105,13 +109,15 @@ void ProgressOverlay::layoutSubviews()
 {
     m_panel->setFrame(panelFrame(1));
     const Rect panel = m_panel->bounds();
-    View* indicator = m_mode == ProgressOverlayMode::CustomView ? m_customView.get() : m_spinner.get();
+    View* indicator
+        = m_mode == ProgressOverlayMode::CustomView ? m_customView.get() : m_spinner.get();
     const Size content = indicator ? indicator->frame().size : Size();
     const Size label = m_label->text().empty() ? Size() : m_label->sizeThatFits({});
     const double total = content.height + (label.height > 0 ? kGap + label.height : 0);
     double y = (panel.height() - total) / 2;
     if (indicator) {
-        indicator->setFrame(Rect((panel.width() - content.width) / 2, y, content.width, content.height));
+        indicator->setFrame(
+            Rect((panel.width() - content.width) / 2, y, content.width, content.height));
         y += content.height + kGap;
     }
     m_label->setFrame(Rect(kMargin / 2, y, panel.width() - kMargin, label.height));
@@ -126,7 +132,8 @@ void ProgressOverlay::show(bool animated)
     layoutIfNeeded();
     View::performWithoutAnimation([&] {
         setAlpha(animated ? 0 : 1);
-        m_panel->setFrame(panelFrame(animated && m_animation == ProgressOverlayAnimation::Zoom ? kZoomFrom : 1));
+        m_panel->setFrame(
+            panelFrame(animated && m_animation == ProgressOverlayAnimation::Zoom ? kZoomFrom : 1));
     });
     setHidden(false);
     if (animated) {
@@ -141,7 +148,8 @@ void ProgressOverlay::hide(bool animated)
 {
     if (!m_showing)
         return;
-    const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_shownAt).count();
+    const double shown
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_shownAt).count();
     const double remaining = m_minShowTime - shown;
     if (remaining <= 0) {
         hideNow(animated);
@@ -168,11 +176,14 @@ void ProgressOverlay::hideNow(bool animated)
         Foundation::performAfterDelay(nullptr, 0, finished);
         return;
     }
-    View::animate(kAnimationSeconds, [this] {
-        setAlpha(0);
-        if (m_animation == ProgressOverlayAnimation::Zoom)
-            m_panel->setFrame(panelFrame(kZoomTo));
-    }, [finished](bool) { finished(); });
+    View::animate(
+        kAnimationSeconds,
+        [this] {
+            setAlpha(0);
+            if (m_animation == ProgressOverlayAnimation::Zoom)
+                m_panel->setFrame(panelFrame(kZoomTo));
+        },
+        [finished](bool) { finished(); });
 }
 
 void ProgressOverlay::didHide()
@@ -189,6 +200,9 @@ void ProgressOverlay::didHide()
         m_delegate->hudWasHidden(*this);
 }
 
-bool ProgressOverlay::touchesBegan(const Event&) { return m_showing; }
+bool ProgressOverlay::touchesBegan(const Event&)
+{
+    return m_showing;
+}
 
 } // namespace Views

@@ -15,7 +15,8 @@ namespace Views {
 using namespace UIKit;
 
 namespace {
-const std::array<const char*, 4> kStateTexts { "Release to refresh...", "Pull down to refresh...", "Refreshing...", "Up-to-date." };
+const std::array<const char*, 4> kStateTexts { "Release to refresh...", "Pull down to refresh...",
+    "Refreshing...", "Up-to-date." };
 const Color kTextColor = Color::colorWithWhite(0.85);
 const Color kArrowColor = Color::colorWithRed(0.65, 0.92, 0.62);
 
@@ -106,7 +107,10 @@ void PullToRefreshHeaderView::setState(int state)
         m_spinner->stopAnimating();
 }
 
-std::string PullToRefreshHeaderView::statusText() const { return kStateTexts[std::size_t(m_state)]; }
+std::string PullToRefreshHeaderView::statusText() const
+{
+    return kStateTexts[std::size_t(m_state)];
+}
 
 void PullToRefreshHeaderView::setLastUpdatedDate(std::optional<double> seconds)
 {
@@ -120,7 +124,8 @@ std::string PullToRefreshHeaderView::lastUpdatedText() const
         return "Never Updated";
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(*m_lastUpdated * 1000));
     const QLocale locale;
-    const QString text = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
+    const QString text = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(when.time(), QLocale::ShortFormat);
     return "Last Updated: " + text.toStdString();
 }
 
@@ -145,7 +150,8 @@ void PullToRefreshHeaderView::drawRect(GraphicsContext& context, const Rect&)
     if (m_borderThickness <= 0)
         return;
     const Rect area = bounds();
-    context.fillRectWithColor(Rect(area.x(), area.maxY() - m_borderThickness, area.width(), m_borderThickness),
+    context.fillRectWithColor(
+        Rect(area.x(), area.maxY() - m_borderThickness, area.width(), m_borderThickness),
         Color::colorWithWhite(0.1));
 }
 

@@ -67,7 +67,8 @@ long long simdjsonWalk(ondemand::parser& parser, const simdjson::padded_string& 
     std::size_t touched = 0;
     ondemand::document document;
     ondemand::value root;
-    if (parser.iterate(padded).get(document) || document.get_value().get(root) || !walk(root, touched))
+    if (parser.iterate(padded).get(document) || document.get_value().get(root)
+        || !walk(root, touched))
         return -1;
     return (long long)(touched);
 }

@@ -39,16 +39,21 @@ constexpr std::array<WidePair, 14> wideWords { {
     { "türkçe", "TÜRKÇE" },
 } };
 
-constexpr std::array<std::string_view, 3> errorTexts { "Tracker gave HTTP response code 404 (Not Found)",
+constexpr std::array<std::string_view, 3> errorTexts {
+    "Tracker gave HTTP response code 404 (Not Found)",
     "No data found! Ensure your drives are connected or use \"Set Location\".",
-    "Scrape error: Could not connect to tracker" };
+    "Scrape error: Could not connect to tracker"
+};
 
 constexpr std::string_view separators = ". _";
 
 // SplitMix64: small and quick to seed, which matters with a generator for every torrent.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) { }
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
     std::uint64_t operator()()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
@@ -65,7 +70,8 @@ private:
 // many torrents the list has.
 Random randomFor(int id, int round)
 {
-    return Random(std::uint64_t(id) * 0xD1B54A32D192ED03ULL + std::uint64_t(round + 3) * 0x8CB92BA72F3D8DD7ULL);
+    return Random(std::uint64_t(id) * 0xD1B54A32D192ED03ULL
+        + std::uint64_t(round + 3) * 0x8CB92BA72F3D8DD7ULL);
 }
 
 std::string upperAscii(std::string_view word)
@@ -206,7 +212,8 @@ Torrent torrentOf(int id, int round)
     auto stable = randomFor(id, -2);
     auto moving = randomFor(id, round);
     Torrent torrent;
-    torrent.totalSize = std::int64_t(1'000'000 + stable() % 4'000'000'000'000ULL / (1 + stable() % 1000));
+    torrent.totalSize
+        = std::int64_t(1'000'000 + stable() % 4'000'000'000'000ULL / (1 + stable() % 1000));
     torrent.sizeWhenDone = stable() % 10 == 0 ? torrent.totalSize / 10 * 8 : torrent.totalSize;
     torrent.addedDate = std::int64_t(1'400'000'000 + stable() % 300'000'000);
     torrent.status = settledStatus(stable());
@@ -219,7 +226,8 @@ Torrent torrentOf(int id, int round)
         torrent.status = movedStatus(torrent.status);
     const bool seeding = torrent.status == 6 || torrent.status == 8 || torrent.status == 5;
     const bool complete = seeding || (torrent.status == 0 && started % 2 == 0);
-    torrent.tenThousandthsDone = complete ? 10000 : std::min<std::int64_t>(9999, std::int64_t(started) + round * 7);
+    torrent.tenThousandthsDone
+        = complete ? 10000 : std::min<std::int64_t>(9999, std::int64_t(started) + round * 7);
     torrent.haveValid = torrent.sizeWhenDone / 10000 * torrent.tenThousandthsDone;
     if (torrent.status == 4) {
         torrent.rateDownload = moving() % 10 < 7 ? std::int64_t(moving() % 20'000'000) : 0;
@@ -230,7 +238,9 @@ Torrent torrentOf(int id, int round)
     const bool transferring = torrent.rateDownload != 0 || torrent.rateUpload != 0;
     torrent.peersKnown = std::int64_t(stable() % 500);
     torrent.peersConnected = transferring ? std::int64_t(1 + moving() % 60) : 0;
-    torrent.peersSendingToUs = torrent.rateDownload != 0 ? std::int64_t(1 + moving() % std::uint64_t(torrent.peersConnected)) : 0;
+    torrent.peersSendingToUs = torrent.rateDownload != 0
+        ? std::int64_t(1 + moving() % std::uint64_t(torrent.peersConnected))
+        : 0;
     return torrent;
 }
 

@@ -80,7 +80,8 @@ int main(int argc, char** argv)
 
     registerInterfaceClasses();
     UIKit::Application& application = UIKit::Application::sharedApplication();
-    UIKit::InterfaceFile file = UIKit::InterfaceFile::load("MainWindow", application.asInterfaceObject());
+    UIKit::InterfaceFile file
+        = UIKit::InterfaceFile::load("MainWindow", application.asInterfaceObject());
     if (!file.ok()) {
         std::fprintf(stderr, "screenshots: %s\n", file.error().c_str());
         return 1;
@@ -95,32 +96,52 @@ int main(int argc, char** argv)
     for (int index = 0; index < int(tabs.viewControllers().size()); ++index) {
         tabs.setSelectedIndex(index);
         settle(100);
-        const QString title = QString::fromStdString(tabs.viewControllers()[std::size_t(index)]->tabBarItem().title());
+        const QString title = QString::fromStdString(
+            tabs.viewControllers()[std::size_t(index)]->tabBarItem().title());
         drawn = save(window, folder, QString("tab-%1-%2").arg(index).arg(title.toLower())) && drawn;
     }
-    const auto saveNamed = [&](const std::string& name) { return save(window, folder, QString::fromStdString(name)); };
+    const auto saveNamed = [&](const std::string& name) {
+        return save(window, folder, QString::fromStdString(name));
+    };
     tabs.setSelectedIndex(0);
     settle(100);
     auto* navigation = dynamic_cast<UIKit::NavigationController*>(tabs.viewControllers()[0].get());
     auto* servers = dynamic_cast<ServerListViewController*>(navigation->viewControllers()[0].get());
-    drawn = saveServerListScreens(*servers, [] { settle(); }, saveNamed) && drawn;
-    drawn = saveServerFormScreens(tabs, [] { settle(); }, saveNamed) && drawn;
-    drawn = saveAddFileScreens(tabs, [] { settle(); }, saveNamed) && drawn;
-    drawn = saveSessionSettingsScreens(tabs, [] { settle(); }, saveNamed) && drawn;
-    drawn = saveFileDetailsScreens(*navigation, [] { settle(); }, saveNamed) && drawn;
-    drawn = saveFilterSortScreens(tabs, [] { settle(); }, saveNamed) && drawn;
-    drawn = saveServerViewScreens(*servers, [] { settle(); }, saveNamed) && drawn;
-    const auto saveAlert = [&](const std::string& title, const std::string& message, const std::string& name) {
-        Alerter::popNote(title, message);
-        settle();
-        const bool saved = saveNamed(name);
-        for (const auto& alert : UIKit::AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        return saved;
-    };
+    drawn = saveServerListScreens(
+                *servers, [] { settle(); }, saveNamed)
+        && drawn;
+    drawn = saveServerFormScreens(
+                tabs, [] { settle(); }, saveNamed)
+        && drawn;
+    drawn = saveAddFileScreens(
+                tabs, [] { settle(); }, saveNamed)
+        && drawn;
+    drawn = saveSessionSettingsScreens(
+                tabs, [] { settle(); }, saveNamed)
+        && drawn;
+    drawn = saveFileDetailsScreens(
+                *navigation, [] { settle(); }, saveNamed)
+        && drawn;
+    drawn = saveFilterSortScreens(
+                tabs, [] { settle(); }, saveNamed)
+        && drawn;
+    drawn = saveServerViewScreens(
+                *servers, [] { settle(); }, saveNamed)
+        && drawn;
+    const auto saveAlert
+        = [&](const std::string& title, const std::string& message, const std::string& name) {
+              Alerter::popNote(title, message);
+              settle();
+              const bool saved = saveNamed(name);
+              for (const auto& alert : UIKit::AlertView::visibleAlerts())
+                  alert->dismissWithClickedButtonIndex(0, false);
+              return saved;
+          };
     drawn = saveAlert("Error", "Could not connect to the server.", "alert") && drawn;
     // What the server list says once when no keychain keeps the passwords.
-    drawn = saveAlert("Passwords", "Passwords cannot be kept beyond this run.", "alert-passwords-not-kept") && drawn;
+    drawn = saveAlert("Passwords", "Passwords cannot be kept beyond this run.",
+                "alert-passwords-not-kept")
+        && drawn;
     application.reset();
     return drawn ? 0 : 1;
 }

@@ -12,8 +12,9 @@
 namespace {
 
 // `lowerName`, when given, names a second picture with the form scrolled to its end.
-bool saveForm(UIKit::ViewController& presenter, std::shared_ptr<AddServerViewController> form, const std::function<void()>& settle,
-    const std::function<bool(const std::string&)>& save, const std::string& name, const std::string& lowerName = {})
+bool saveForm(UIKit::ViewController& presenter, std::shared_ptr<AddServerViewController> form,
+    const std::function<void()>& settle, const std::function<bool(const std::string&)>& save,
+    const std::string& name, const std::string& lowerName = {})
 {
     presenter.presentModalViewController(form, false);
     settle();
@@ -34,7 +35,8 @@ bool saveForm(UIKit::ViewController& presenter, std::shared_ptr<AddServerViewCon
 bool saveServerFormScreens(UIKit::ViewController& presenter, const std::function<void()>& settle,
     const std::function<bool(const std::string& name)>& save)
 {
-    bool saved = saveForm(presenter, std::make_shared<AddServerViewController>("AddServerView"), settle, save, "server-form-new");
+    bool saved = saveForm(presenter, std::make_shared<AddServerViewController>("AddServerView"),
+        settle, save, "server-form-new");
 
     TransmissionServerSettings record;
     record.clearSettings();
@@ -47,6 +49,9 @@ bool saveServerFormScreens(UIKit::ViewController& presenter, const std::function
     record.setSslUser("proxy");
     record.setSslPwd(kScreenshotSslPassword);
     record.setAutoRefreshInterval("10");
-    auto editing = std::make_shared<AddServerViewController>("AddServerView", record, UIKit::IndexPath::indexPathForRow(0, 0));
-    return saveForm(presenter, std::move(editing), settle, save, "server-form-edit", "server-form-edit-end") && saved;
+    auto editing = std::make_shared<AddServerViewController>(
+        "AddServerView", record, UIKit::IndexPath::indexPathForRow(0, 0));
+    return saveForm(presenter, std::move(editing), settle, save, "server-form-edit",
+               "server-form-edit-end")
+        && saved;
 }

@@ -24,8 +24,10 @@ void send(UIKit::View& view, UIKit::Point point, QEvent::Type type)
     }
     QWidget* target = grabber ? grabber.data() : top;
     const QPointF local = target->mapFrom(top, QPointF(windowPoint));
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+    const Qt::MouseButtons buttons
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(
+        type, local, target->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
     if (type == QEvent::MouseButtonRelease)
         grabber = nullptr;

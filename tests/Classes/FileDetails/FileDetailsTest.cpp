@@ -1,10 +1,10 @@
 #include "FileDetailsTest.h"
 
 #include "BTServerRequest.h"
-#include "support/Mouse.h"
 #include "TransmissionServerSettings.h"
 #include "TransmissionUnits.h"
 #include "support/Fixtures.h"
+#include "support/Mouse.h"
 
 #include "Foundation/JsonReader.h"
 #include "Foundation/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "FileDetailsTest.h"
 
 #include "BTServerRequest.h"
-#include "support/Mouse.h"
 #include "TransmissionServerSettings.h"
+#include "support/Mouse.h"
 #include "support/ScriptedHttpServer.h"
 
 #include "Foundation/JsonReader.h"

@@ -17,5 +17,6 @@ inline Foundation::Value capturedReply(std::string_view name)
 // An exact decimal as the JSON reader gives a number written with a fraction.
 inline Foundation::Value decimal(std::string_view written)
 {
-    return Foundation::Value::decimal(Foundation::Decimal::fromText(written).value_or(Foundation::Decimal::notANumber()));
+    return Foundation::Value::decimal(
+        Foundation::Decimal::fromText(written).value_or(Foundation::Decimal::notANumber()));
 }

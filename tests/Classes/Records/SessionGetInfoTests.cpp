@@ -29,17 +29,20 @@ TEST_P(SeedRatio, ExactDecimalsAreRoundedToTwoPlaces)
     EXPECT_EQ(info.seedRatioLimit().text(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SeedRatio, testing::Values(
-    RatioCase { decimal("1.5"), Value::Kind::Decimal, "1.5", "NSNumber\nNSDecimalNumber\n" },
-    RatioCase { decimal("2.345"), Value::Kind::Decimal, "2.35", "NSNumber\nNSDecimalNumber\n" },
-    RatioCase { decimal("2.344"), Value::Kind::Decimal, "2.34", "NSNumber\nNSDecimalNumber\n" },
-    RatioCase { decimal("-1.005"), Value::Kind::Decimal, "-1.01", "NSNumber\nNSDecimalNumber\n" },
-    RatioCase { decimal("2.0049999"), Value::Kind::Decimal, "2", "NSNumber\nNSDecimalNumber\n" },
-    RatioCase { Value::integer(2), Value::Kind::Integer, "2", "NSNumber\n" },
-    RatioCase { Value::integer(123456789), Value::Kind::Integer, "123456789", "NSNumber\n" },
-    RatioCase { Value::boolean(true), Value::Kind::Boolean, "1", "NSNumber\n" },
-    RatioCase { Value("2.345"), Value::Kind::Text, "2.345", "NSString\n" },
-    RatioCase { Value(), Value::Kind::Absent, "", "" }));
+INSTANTIATE_TEST_SUITE_P(Table, SeedRatio,
+    testing::Values(
+        RatioCase { decimal("1.5"), Value::Kind::Decimal, "1.5", "NSNumber\nNSDecimalNumber\n" },
+        RatioCase { decimal("2.345"), Value::Kind::Decimal, "2.35", "NSNumber\nNSDecimalNumber\n" },
+        RatioCase { decimal("2.344"), Value::Kind::Decimal, "2.34", "NSNumber\nNSDecimalNumber\n" },
+        RatioCase {
+            decimal("-1.005"), Value::Kind::Decimal, "-1.01", "NSNumber\nNSDecimalNumber\n" },
+        RatioCase {
+            decimal("2.0049999"), Value::Kind::Decimal, "2", "NSNumber\nNSDecimalNumber\n" },
+        RatioCase { Value::integer(2), Value::Kind::Integer, "2", "NSNumber\n" },
+        RatioCase { Value::integer(123456789), Value::Kind::Integer, "123456789", "NSNumber\n" },
+        RatioCase { Value::boolean(true), Value::Kind::Boolean, "1", "NSNumber\n" },
+        RatioCase { Value("2.345"), Value::Kind::Text, "2.345", "NSString\n" },
+        RatioCase { Value(), Value::Kind::Absent, "", "" }));
 
 TEST(SessionGetInfo, TakesTheLimitsAsTheyCame)
 {

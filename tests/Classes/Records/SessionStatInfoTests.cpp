@@ -26,7 +26,8 @@ TEST(SessionStatInfo, TakesEachFieldFromItsKey)
 
 TEST(SessionStatInfo, MissingKeysAndMissingArgumentsGiveAbsentFields)
 {
-    const SessionStatInfo partial = SessionStatInfo::fromArguments(Value::dictionary({ { "torrentCount", Value::integer(1) } }));
+    const SessionStatInfo partial = SessionStatInfo::fromArguments(
+        Value::dictionary({ { "torrentCount", Value::integer(1) } }));
     EXPECT_EQ(partial.torrentCount().integerValue(), 1);
     EXPECT_TRUE(partial.downloadSpeed().isAbsent());
 

@@ -39,17 +39,18 @@ TEST_P(TorrentInfoProgress, TextAndFractionComeFromPercentDone)
     EXPECT_EQ(info->percentDoneF(), GetParam().fraction);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TorrentInfoProgress, testing::Values(
-    ProgressCase { decimal("0.5"), "50.00%", 0.5f },
-    ProgressCase { Value::integer(1), "100.00%", 1.0f },
-    ProgressCase { Value::integer(0), "0.00%", 0.0f },
-    ProgressCase { decimal("0.123456"), "12.35%", 0.123456f },
-    ProgressCase { decimal("0.0450"), "4.50%", 0.045f },
-    ProgressCase { Value(), "0.00%", 0.0f }));
+INSTANTIATE_TEST_SUITE_P(Table, TorrentInfoProgress,
+    testing::Values(ProgressCase { decimal("0.5"), "50.00%", 0.5f },
+        ProgressCase { Value::integer(1), "100.00%", 1.0f },
+        ProgressCase { Value::integer(0), "0.00%", 0.0f },
+        ProgressCase { decimal("0.123456"), "12.35%", 0.123456f },
+        ProgressCase { decimal("0.0450"), "4.50%", 0.045f },
+        ProgressCase { Value(), "0.00%", 0.0f }));
 
 TEST(TorrentInfo, AlmostDoneShowsAHundredPercentButStaysBelowOne)
 {
-    const auto info = TorrentInfo::fromTorrent(Value::dictionary({ { "percentDone", decimal("0.999999") } }));
+    const auto info
+        = TorrentInfo::fromTorrent(Value::dictionary({ { "percentDone", decimal("0.999999") } }));
     EXPECT_EQ(info->percentDone().text(), "100.00%");
     EXPECT_LT(info->percentDoneF(), 1.0f);
 }
@@ -108,7 +109,8 @@ TEST(TorrentInfo, MissingKeysLeaveTheirFieldsAbsent)
 
 TEST(TorrentInfo, KeepsAValueOfAnUnexpectedKind)
 {
-    const auto info = TorrentInfo::fromTorrent(Value::dictionary({ { "name", Value::integer(42) }, { "status", Value("6") } }));
+    const auto info = TorrentInfo::fromTorrent(
+        Value::dictionary({ { "name", Value::integer(42) }, { "status", Value("6") } }));
     EXPECT_TRUE(info->name().isInteger());
     EXPECT_TRUE(info->status().isText());
 }
@@ -131,7 +133,8 @@ TEST(TorrentInfo, ReadsTheSortKeysByName)
     EXPECT_EQ(info->valueForKey("uploadRatio"), Value::integer(-1));
     EXPECT_EQ(info->valueForKey("torrentID"), Value::integer(3));
     EXPECT_EQ(info->valueForKey("percentDone"), Value("25.00%"));
-    EXPECT_TRUE(info->valueForKey("id").isAbsent()) << "fields go by their own names, not the answer's keys";
+    EXPECT_TRUE(info->valueForKey("id").isAbsent())
+        << "fields go by their own names, not the answer's keys";
     EXPECT_TRUE(info->valueForKey("noSuchField").isAbsent());
 }
 
@@ -171,7 +174,8 @@ TEST(TorrentInfo, RecordsFollowTheListOrderOfARealAnswer)
 
 TEST(TorrentInfo, ADownloadingTorrentsWrittenDigitsGiveItsProgress)
 {
-    const Value torrent = capturedReply("torrent-get-downloading.json")["arguments"]["torrents"].at(0);
+    const Value torrent
+        = capturedReply("torrent-get-downloading.json")["arguments"]["torrents"].at(0);
     ASSERT_TRUE(torrent["percentDone"].isDecimal());
     const auto info = TorrentInfo::fromTorrent(torrent);
     EXPECT_EQ(info->percentDone().text(), "4.50%");

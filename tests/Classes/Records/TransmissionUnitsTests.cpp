@@ -28,15 +28,18 @@ TEST(TransmissionUnits, TakesTheDaemonsUnits)
     EXPECT_EQ(record->speedBytes().integerValue(), 1000);
     EXPECT_EQ(record->sizeBytes().integerValue(), 1000);
     EXPECT_EQ(record->memoryBytes().integerValue(), 1024);
-    EXPECT_EQ(record->speedUnits(), Value::list({ Value("kB/s"), Value("MB/s"), Value("GB/s"), Value("TB/s") }));
+    EXPECT_EQ(record->speedUnits(),
+        Value::list({ Value("kB/s"), Value("MB/s"), Value("GB/s"), Value("TB/s") }));
     EXPECT_EQ(record->sizeUnits(), units["size-units"]);
     EXPECT_EQ(record->memoryUnits(), units["memory-units"]);
-    EXPECT_FALSE(record->sizeUnits().isSameObject(units["size-units"])) << "the lists are new lists";
+    EXPECT_FALSE(record->sizeUnits().isSameObject(units["size-units"]))
+        << "the lists are new lists";
 }
 
 TEST(TransmissionUnits, MissingKeysGiveZeroAndEmptyLists)
 {
-    for (const Value& units : { Value(), Value::dictionary(), Value::dictionary({ { "size-bytes", Value::integer(1024) } }) }) {
+    for (const Value& units : { Value(), Value::dictionary(),
+             Value::dictionary({ { "size-bytes", Value::integer(1024) } }) }) {
         const auto record = TransmissionUnits::createWithUnits(units);
         EXPECT_TRUE(record->speedBytes().isInteger());
         EXPECT_EQ(record->speedBytes().integerValue(), 0);

@@ -47,7 +47,9 @@ TEST_F(BTServerRequestTest, EveryCallSendsItsMethodArgumentsAndTag)
     const std::vector<Case> cases = {
         { [&](BTServerRequest& r) { r.requestTorrentGetFields(fields, Value(), kTagTorrentList); },
             R"({"method":"torrent-get","arguments":{"fields":["id","name"]},"tag":101})" },
-        { [&](BTServerRequest& r) { r.requestTorrentGetFields(fields, ids({ 7 }), kTagFileDetails); },
+        { [&](BTServerRequest& r) {
+             r.requestTorrentGetFields(fields, ids({ 7 }), kTagFileDetails);
+         },
             R"({"method":"torrent-get","arguments":{"fields":["id","name"],"ids":[7]},"tag":102})" },
         { [](BTServerRequest& r) { r.torrentStart(ids({ 1 })); },
             R"({"method":"torrent-start","arguments":{"ids":[1]},"tag":110})" },
@@ -60,14 +62,18 @@ TEST_F(BTServerRequestTest, EveryCallSendsItsMethodArgumentsAndTag)
         { [](BTServerRequest& r) { r.torrentReannounce(ids({ 2 })); },
             R"({"method":"torrent-reannounce","arguments":{"ids":[2]},"tag":115})" },
         { [](BTServerRequest& r) {
-              r.requestTorrentSet(Value::dictionary({ { "ids", ids({ 4 }) }, { "downloadLimit", Value::integer(50) } }), kTagTorrentSet);
-          },
+             r.requestTorrentSet(Value::dictionary({ { "ids", ids({ 4 }) },
+                                     { "downloadLimit", Value::integer(50) } }),
+                 kTagTorrentSet);
+         },
             R"({"method":"torrent-set","arguments":{"ids":[4],"downloadLimit":50},"tag":120})" },
         { [](BTServerRequest& r) { r.torrentAdd("ZDQ6aW5mb2U="); },
             R"({"method":"torrent-add","arguments":{"metainfo":"ZDQ6aW5mb2U="},"tag":125})" },
         { [](BTServerRequest& r) { r.torrentAddFromLink("magnet:?xt=urn:btih:0"); },
             R"({"method":"torrent-add","arguments":{"filename":"magnet:?xt=urn:btih:0"},"tag":126})" },
-        { [](BTServerRequest& r) { r.requestSessionSet(Value::dictionary({ { "seedRatioLimit", Value::real(1.5) } })); },
+        { [](BTServerRequest& r) {
+             r.requestSessionSet(Value::dictionary({ { "seedRatioLimit", Value::real(1.5) } }));
+         },
             R"({"method":"session-set","arguments":{"seedRatioLimit":1.5},"tag":150})" },
         { [](BTServerRequest& r) { r.requestSessionGet(); },
             R"({"method":"session-get","arguments":null,"tag":200})" },
@@ -80,10 +86,12 @@ TEST_F(BTServerRequestTest, EveryCallSendsItsMethodArgumentsAndTag)
         const std::size_t before = server.receivedRequests().size();
         const int answered = static_cast<int>(tags.posted().size());
         c.call(request);
-        ASSERT_TRUE(waitFor([&] { return static_cast<int>(tags.posted().size()) == answered + 1; }));
+        ASSERT_TRUE(
+            waitFor([&] { return static_cast<int>(tags.posted().size()) == answered + 1; }));
         ASSERT_EQ(server.receivedRequests().size(), before + 1);
         EXPECT_EQ(server.receivedRequests().back().body, c.body);
-        EXPECT_EQ(tags.posted().back().name, std::to_string(tagOf(server.receivedRequests().back())));
+        EXPECT_EQ(
+            tags.posted().back().name, std::to_string(tagOf(server.receivedRequests().back())));
         EXPECT_TRUE(request.activeRequests().empty());
     }
 }
@@ -104,7 +112,8 @@ TEST_F(BTServerRequestTest, OutstandingTagDropsTheSecondCallAndEveryInstancePost
     EXPECT_EQ(posted[0].sender, &listScreen);
     EXPECT_EQ(posted[1].sender, &serverList);
     EXPECT_EQ(posted[0].object, Value::dictionary({ { "torrents", Value::list() } }));
-    EXPECT_EQ(serverList.responses().at("101")["tag"], Value::integer(101)) << "stored though it never sent it";
+    EXPECT_EQ(serverList.responses().at("101")["tag"], Value::integer(101))
+        << "stored though it never sent it";
     EXPECT_TRUE(listScreen.activeRequests().empty());
 }
 
@@ -232,8 +241,10 @@ TEST_F(BTServerRequestTest, DestructionStopsObserving)
 
 TEST(BTServerRequestReply, IsValidWhenResultIsSuccess)
 {
-    EXPECT_TRUE(BTServerRequest::responseIsValid(Value::dictionary({ { "result", Value("success") } })));
-    EXPECT_FALSE(BTServerRequest::responseIsValid(Value::dictionary({ { "result", Value("no method name") } })));
+    EXPECT_TRUE(
+        BTServerRequest::responseIsValid(Value::dictionary({ { "result", Value("success") } })));
+    EXPECT_FALSE(BTServerRequest::responseIsValid(
+        Value::dictionary({ { "result", Value("no method name") } })));
     EXPECT_FALSE(BTServerRequest::responseIsValid(Value::list()));
 }
 

@@ -78,8 +78,11 @@ TEST(RPCPostRequest, FormDataSeparatesValuesAndFilesWithoutOpeningOrClosingBound
     withFile.setPostFormat(kPostFormatFormData);
     withFile.addPostValue(Value("a"), "first");
     withFile.addPostValue(Value("b"), "second");
-    withFile.addData(Value::data(std::string("\x00\x01z", 3)), Value("f.bin"), Value("x/y"), "file");
-    EXPECT_EQ(withFile.build(), "a" + separator + "b" + separator + "Content-Type: x/y\r\n\r\n" + std::string("\x00\x01z", 3));
+    withFile.addData(
+        Value::data(std::string("\x00\x01z", 3)), Value("f.bin"), Value("x/y"), "file");
+    EXPECT_EQ(withFile.build(),
+        "a" + separator + "b" + separator + "Content-Type: x/y\r\n\r\n"
+            + std::string("\x00\x01z", 3));
 }
 
 TEST(RPCPostRequest, UrlEncodedBodyJoinsEscapedPairs)
@@ -88,7 +91,8 @@ TEST(RPCPostRequest, UrlEncodedBodyJoinsEscapedPairs)
     request.addPostValue(Value("x&y"), "a b");
     request.addPostValue(Value("d"), "c");
     EXPECT_EQ(request.build(), "a%20b=x%26y&c=d");
-    EXPECT_EQ(request.requestHeader("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(
+        request.requestHeader("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
 }
 
 TEST(RPCPostRequest, UrlEncodedWithAFileSwitchesToFormData)
@@ -199,7 +203,8 @@ TEST(RPCPostRequest, FileEntriesTakeNameTypeAndContentsFromThePath)
 TEST(RPCPostRequest, MissingFileOrFolderFailsTheRequestWithCode6)
 {
     QTemporaryDir folder;
-    const std::string paths[] = { folder.filePath("missing.bin").toStdString(), folder.path().toStdString() };
+    const std::string paths[]
+        = { folder.filePath("missing.bin").toStdString(), folder.path().toStdString() };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         FailureDelegate delegate;
@@ -228,7 +233,8 @@ TEST(RPCPostRequest, EncodeUrlEscapesEverythingButLettersDigitsAndThreeMarks)
     const Case cases[] = {
         { StringEncoding::utf8, "AZaz09-._", "AZaz09-._" },
         { StringEncoding::utf8, ":/?#[]@!$ &'()*+,;=\"<>%{}|\\^~`",
-            "%3A%2F%3F%23%5B%5D%40%21%24%20%26%27%28%29%2A%2B%2C%3B%3D%22%3C%3E%25%7B%7D%7C%5C%5E%7E%60" },
+            "%3A%2F%3F%23%5B%5D%40%21%24%20%26%27%28%29%2A%2B%2C%3B%3D%22%3C%3E%25%7B%7D%7C%5C%5E%"
+            "7E%60" },
         { StringEncoding::utf8, "\xC3\xA9\n", "%C3%A9%0A" },
         { StringEncoding::isoLatin1, "\xC3\xA9", "%E9" },
         { StringEncoding::ascii, "\xC3\xA9", "" },

@@ -53,7 +53,8 @@ ScriptedResponse RpcTest::reply(const QByteArray& json, int status)
 
 ScriptedResponse RpcTest::success(int tag, const QByteArray& arguments)
 {
-    return reply("{\"arguments\":" + arguments + ",\"result\":\"success\",\"tag\":" + QByteArray::number(tag) + "}");
+    return reply("{\"arguments\":" + arguments
+        + ",\"result\":\"success\",\"tag\":" + QByteArray::number(tag) + "}");
 }
 
 ScriptedResponse RpcTest::conflict(const QByteArray& sessionId)

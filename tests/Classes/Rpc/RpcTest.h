@@ -20,8 +20,12 @@ class RpcTest : public ::testing::Test {
 protected:
     RpcTest();
 
-    std::shared_ptr<TransmissionServerSettings> makeSettings(quint16 port, bool https = false) const;
-    std::shared_ptr<TransmissionServerSettings> makeSettings() const { return makeSettings(server.serverPort()); }
+    std::shared_ptr<TransmissionServerSettings> makeSettings(
+        quint16 port, bool https = false) const;
+    std::shared_ptr<TransmissionServerSettings> makeSettings() const
+    {
+        return makeSettings(server.serverPort());
+    }
 
     // Spins the event loop until `done` holds; false after the time-out.
     static bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -40,16 +40,19 @@ TEST_F(TransmissionRequestFailureTest, UnsuccessfulAnswersAreReportedWithCodeZer
     };
     ScriptedResponse gzipped = success(300, R"({"torrentCount":2})");
     gzipped.gzip = true;
-    ScriptedResponse latin1 = reply("{\"result\":\"success\",\"tag\":300,\"arguments\":{\"name\":\"caf\xE9\"}}");
+    ScriptedResponse latin1
+        = reply("{\"result\":\"success\",\"tag\":300,\"arguments\":{\"name\":\"caf\xE9\"}}");
     latin1.headers = { { "Content-Type", "application/json; charset=ISO-8859-1" } };
     ScriptedResponse noCharset = latin1;
     noCharset.headers.clear();
-    ScriptedResponse utf8 = reply("{\"result\":\"success\",\"tag\":300,\"arguments\":{\"name\":\"caf\xC3\xA9\"}}");
+    ScriptedResponse utf8
+        = reply("{\"result\":\"success\",\"tag\":300,\"arguments\":{\"name\":\"caf\xC3\xA9\"}}");
     const std::vector<Case> cases = {
         { "not JSON", reply("<html>oops</html>"), false },
         { "truncated JSON", reply(R"({"result":"success")"), false },
         { "top-level list", reply(R"([{"result":"success"}])"), false },
-        { "daemon error text", reply(R"({"result":"method name not recognized","tag":300})"), false },
+        { "daemon error text", reply(R"({"result":"method name not recognized","tag":300})"),
+            false },
         { "result missing", reply(R"({"arguments":{},"tag":300})"), false },
         { "result not text", reply(R"({"result":1,"tag":300})"), false },
         { "success with status 500", reply(R"({"result":"success","tag":300})", 500), true },
@@ -65,7 +68,8 @@ TEST_F(TransmissionRequestFailureTest, UnsuccessfulAnswersAreReportedWithCodeZer
         server.enqueue(c.answer);
         TransmissionRequest transport(makeSettings());
         transport.sendRequestForMethod("session-stats", Value(), 300);
-        ASSERT_TRUE(waitFor([&] { return responses() + errors() > responsesBefore + errorsBefore; }));
+        ASSERT_TRUE(
+            waitFor([&] { return responses() + errors() > responsesBefore + errorsBefore; }));
         spin(50);
         EXPECT_EQ(responses() - responsesBefore, c.succeeds ? 1 : 0);
         EXPECT_EQ(errors() - errorsBefore, c.succeeds ? 0 : 1);
@@ -79,7 +83,8 @@ TEST_F(TransmissionRequestFailureTest, UnsuccessfulAnswersAreReportedWithCodeZer
                 EXPECT_EQ(reply["arguments"]["torrentCount"], Value::integer(2));
             }
         } else {
-            const Foundation::Error error = recorder.named("receiveError").back().object.errorValue();
+            const Foundation::Error error
+                = recorder.named("receiveError").back().object.errorValue();
             EXPECT_EQ(error.domain(), "Error");
             EXPECT_EQ(error.code(), 0);
             EXPECT_FALSE(error.userInfo());
@@ -94,7 +99,8 @@ TEST_F(TransmissionRequestFailureTest, TimeOutAfterASuccessInTheSameBurstIsRepor
     });
     TransmissionRequest transport(makeSettings());
     transport.setTimeOutSeconds(0.5);
-    transport.sendRequestForMethod("torrent-get", Value::dictionary({ { "fields", Value::list() } }), 101);
+    transport.sendRequestForMethod(
+        "torrent-get", Value::dictionary({ { "fields", Value::list() } }), 101);
     transport.sendRequestForMethod("session-stats", Value(), 300);
 
     ASSERT_TRUE(waitFor([&] { return errors() == 1; }));
@@ -109,7 +115,8 @@ TEST_F(TransmissionRequestFailureTest, ConnectionFailureInABurstOfThreeIsReporte
     auto dropping = std::make_unique<ScriptedHttpServer>();
     dropping->setResponder([](const ReceivedRequest&) { return silent(); });
     TransmissionRequest transport(makeSettings(dropping->serverPort()));
-    transport.sendRequestForMethod("torrent-get", Value::dictionary({ { "fields", Value::list() } }), 101);
+    transport.sendRequestForMethod(
+        "torrent-get", Value::dictionary({ { "fields", Value::list() } }), 101);
     transport.sendRequestForMethod("session-stats", Value(), 300);
     transport.sendRequestForMethod("session-get", Value(), 200);
     ASSERT_TRUE(waitFor([&] { return dropping->unansweredCount() == 3; }));
@@ -117,7 +124,8 @@ TEST_F(TransmissionRequestFailureTest, ConnectionFailureInABurstOfThreeIsReporte
     dropping.reset(); // closes every connection without an answer
     ASSERT_TRUE(waitFor([&] { return errors() == 1; }));
     spin();
-    EXPECT_EQ(onlyError(), std::make_pair(std::int64_t(1), std::string("A connection failure occurred")));
+    EXPECT_EQ(
+        onlyError(), std::make_pair(std::int64_t(1), std::string("A connection failure occurred")));
     EXPECT_EQ(responses(), 0);
     EXPECT_EQ(transport.requestQueue().requestsCount(), 0) << "the others were cancelled";
 }
@@ -128,7 +136,8 @@ TEST_F(TransmissionRequestFailureTest, RefusedConnectionIsReportedWithCode1)
     transport.sendRequestForMethod("session-get", Value(), 200);
     ASSERT_TRUE(waitFor([&] { return errors() == 1; }));
     spin();
-    EXPECT_EQ(onlyError(), std::make_pair(std::int64_t(1), std::string("A connection failure occurred")));
+    EXPECT_EQ(
+        onlyError(), std::make_pair(std::int64_t(1), std::string("A connection failure occurred")));
 }
 
 TEST_F(TransmissionRequestFailureTest, RecordThatMakesNoUrlFailsEveryCallWithCode5Later)
@@ -151,7 +160,9 @@ TEST_F(TransmissionRequestFailureTest, ArgumentsWithoutJsonFormFailTheCallWithou
 {
     TransmissionRequest transport(makeSettings());
     transport.sendRequestForMethod("session-set",
-        Value::dictionary({ { "seedRatioLimit", Value::real(std::numeric_limits<double>::infinity()) } }), 150);
+        Value::dictionary(
+            { { "seedRatioLimit", Value::real(std::numeric_limits<double>::infinity()) } }),
+        150);
     EXPECT_EQ(errors(), 0) << "reported later, not inside the send";
     EXPECT_TRUE(transport.requestDict().empty()) << "nothing to resend";
     ASSERT_TRUE(waitFor([&] { return errors() == 1; }));

@@ -38,7 +38,8 @@ TEST_F(TransmissionRequestHandshakeTest, TwoCallsMeetingTheHandshakeAreResentOnc
     const QByteArray id = "first-id";
     daemonWithSessionId(&id);
     TransmissionRequest transport(makeSettings());
-    transport.sendRequestForMethod("torrent-get", Value::dictionary({ { "fields", Value::list({ Value("id") }) } }), 101);
+    transport.sendRequestForMethod(
+        "torrent-get", Value::dictionary({ { "fields", Value::list({ Value("id") }) } }), 101);
     transport.sendRequestForMethod("session-stats", Value(), 300);
 
     ASSERT_TRUE(waitFor([&] { return responses() == 2; }));
@@ -54,7 +55,8 @@ TEST_F(TransmissionRequestHandshakeTest, ConflictWithoutTheMarkerEndsInOneReport
     for (const int calls : { 1, 2 }) {
         SCOPED_TRACE(calls);
         const int errorsBefore = errors();
-        server.setResponder([](const ReceivedRequest&) { return reply("<h1>409: Conflict</h1>", 409); });
+        server.setResponder(
+            [](const ReceivedRequest&) { return reply("<h1>409: Conflict</h1>", 409); });
         TransmissionRequest transport(makeSettings());
         transport.sendRequestForMethod("session-get", Value(), 200);
         if (calls == 2)
@@ -71,7 +73,8 @@ TEST_F(TransmissionRequestHandshakeTest, ConflictWithoutTheMarkerEndsInOneReport
     }
 }
 
-TEST_F(TransmissionRequestHandshakeTest, ConflictToARequestCarryingTheCurrentIdIsAnUnsuccessfulAnswer)
+TEST_F(
+    TransmissionRequestHandshakeTest, ConflictToARequestCarryingTheCurrentIdIsAnUnsuccessfulAnswer)
 {
     server.enqueue(conflict("id-1"));
     server.enqueue(conflict("id-2"));
@@ -99,9 +102,12 @@ TEST_F(TransmissionRequestHandshakeTest, NewIdInALaterRunStartsTheHandshakeAgain
     ASSERT_TRUE(waitFor([&] { return responses() == 2; }));
     spin();
     EXPECT_EQ(errors(), 0);
-    ASSERT_EQ(server.receivedRequests().size() - before, 2u) << "bodies of the finished run are not resent";
-    EXPECT_EQ(server.receivedRequests()[before].header("X-Transmission-Session-Id"), "before-restart");
-    EXPECT_EQ(server.receivedRequests()[before + 1].header("X-Transmission-Session-Id"), "after-restart");
+    ASSERT_EQ(server.receivedRequests().size() - before, 2u)
+        << "bodies of the finished run are not resent";
+    EXPECT_EQ(
+        server.receivedRequests()[before].header("X-Transmission-Session-Id"), "before-restart");
+    EXPECT_EQ(
+        server.receivedRequests()[before + 1].header("X-Transmission-Session-Id"), "after-restart");
     EXPECT_EQ(tagOf(server.receivedRequests()[before + 1]), 300);
     EXPECT_EQ(transport.sessionID(), "after-restart");
 }
@@ -114,8 +120,8 @@ TEST_F(TransmissionRequestHandshakeTest, CallSentRightAfterTheLastAnswerStartsAN
     daemonWithSessionId(&id);
     TransmissionRequest transport(makeSettings());
     const int observer = 0;
-    Foundation::NotificationCenter::defaultCenter().addObserver(&observer, "receiveResponse",
-        [&](const Foundation::Notification& notification) {
+    Foundation::NotificationCenter::defaultCenter().addObserver(
+        &observer, "receiveResponse", [&](const Foundation::Notification& notification) {
             if (notification.object["tag"].intValue() != 200)
                 return;
             EXPECT_TRUE(transport.requestAlreadyResent()) << "still inside the first run";

@@ -54,7 +54,8 @@ TEST_F(TransmissionRequestWireTest, FirstCallGoesOutWithEmptyIdAndIsResentOnceWi
     EXPECT_EQ(errors(), 0);
     const auto posted = recorder.named("receiveResponse").front();
     EXPECT_EQ(posted.sender, &transport);
-    EXPECT_EQ(posted.object, Foundation::readJson(R"({"arguments":{"version":"3.00"},"result":"success","tag":200})"));
+    EXPECT_EQ(posted.object,
+        Foundation::readJson(R"({"arguments":{"version":"3.00"},"result":"success","tag":200})"));
     EXPECT_EQ(transport.sessionID(), "abc123");
     EXPECT_TRUE(transport.requestActive()) << "a success leaves the busy mark";
     EXPECT_TRUE(transport.requestDict().empty()) << "forgotten when the queue finished";
@@ -81,10 +82,13 @@ TEST_F(TransmissionRequestWireTest, LaterCallWithTheSameTagReplacesTheStoredBody
         return held;
     });
     TransmissionRequest transport(makeSettings());
-    transport.sendRequestForMethod("torrent-get", Value::dictionary({ { "fields", Value::list({ Value("id") }) } }), 101);
-    transport.sendRequestForMethod("torrent-get", Value::dictionary({ { "fields", Value::list({ Value("name") }) } }), 101);
+    transport.sendRequestForMethod(
+        "torrent-get", Value::dictionary({ { "fields", Value::list({ Value("id") }) } }), 101);
+    transport.sendRequestForMethod(
+        "torrent-get", Value::dictionary({ { "fields", Value::list({ Value("name") }) } }), 101);
     ASSERT_EQ(transport.requestDict().size(), 1u);
-    EXPECT_EQ(transport.requestDict().at("101"), R"({"method":"torrent-get","arguments":{"fields":["name"]},"tag":101})");
+    EXPECT_EQ(transport.requestDict().at("101"),
+        R"({"method":"torrent-get","arguments":{"fields":["name"]},"tag":101})");
 }
 
 // Which pair goes out with the first send, the resend after a 409 and a challenge's answer.
@@ -104,12 +108,15 @@ TEST_F(TransmissionRequestWireTest, CredentialsFollowThePathOfEachRequest)
     const std::vector<Case> cases = {
         // The resend has no pair of its own: the client sends the one kept from the first send.
         { "http resend", false, false, { conflict("s1"), success(200) }, { user, user }, 1, 0 },
-        { "https resend", true, false, { conflict("s1"), success(200) }, { user, basic("tlsuser", "tlssecret") }, 1, 0 },
+        { "https resend", true, false, { conflict("s1"), success(200) },
+            { user, basic("tlsuser", "tlssecret") }, 1, 0 },
         // The challenge is answered with the record's pair as it is then.
-        { "http challenge", false, false, { unauthorized(), success(200) }, { user, changedUser }, 1, 0 },
+        { "http challenge", false, false, { unauthorized(), success(200) }, { user, changedUser },
+            1, 0 },
         { "https empty pair refused", true, true, { conflict("s1"), unauthorized(), success(200) },
             { user, basic("", ""), changedUser }, 1, 0 },
-        { "second rejection", false, false, { unauthorized(), unauthorized() }, { user, changedUser }, 0, 3 },
+        { "second rejection", false, false, { unauthorized(), unauthorized() },
+            { user, changedUser }, 0, 3 },
     };
 
     TestBed::TlsProxy proxy(server.serverPort());
@@ -135,15 +142,18 @@ TEST_F(TransmissionRequestWireTest, CredentialsFollowThePathOfEachRequest)
         TransmissionRequest transport(settings);
         transport.sendRequestForMethod("session-get", Value(), 200);
         settings->setPwd("changed");
-        ASSERT_TRUE(waitFor([&] { return responses() + errors() > responsesBefore + errorsBefore; }, 8000));
+        ASSERT_TRUE(
+            waitFor([&] { return responses() + errors() > responsesBefore + errorsBefore; }, 8000));
         spin(200);
         ASSERT_EQ(server.receivedRequests().size() - before, c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i)
-            EXPECT_EQ(server.receivedRequests()[before + i].header("Authorization"), c.expected[i]) << "request " << i;
+            EXPECT_EQ(server.receivedRequests()[before + i].header("Authorization"), c.expected[i])
+                << "request " << i;
         EXPECT_EQ(responses() - responsesBefore, c.responses);
         EXPECT_EQ(errors() - errorsBefore, c.errorCode ? 1 : 0);
         if (c.errorCode) {
-            const Foundation::Error error = recorder.named("receiveError").back().object.errorValue();
+            const Foundation::Error error
+                = recorder.named("receiveError").back().object.errorValue();
             EXPECT_EQ(error.code(), c.errorCode);
             EXPECT_EQ(error.localizedDescription(), "Authentication needed");
         }

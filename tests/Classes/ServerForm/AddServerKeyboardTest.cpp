@@ -17,7 +17,8 @@ namespace {
 void postKeyboard(const char* name, double beginHeight, double endHeight)
 {
     Foundation::NotificationCenter::defaultCenter().post(name, nullptr,
-        UIKit::keyboardUserInfo(UIKit::Rect(0, 480, 320, beginHeight), UIKit::Rect(0, 264, 320, endHeight)));
+        UIKit::keyboardUserInfo(
+            UIKit::Rect(0, 480, 320, beginHeight), UIKit::Rect(0, 264, 320, endHeight)));
 }
 
 // Runs the event loop (which plays the animations) until `done`, for two seconds at most.
@@ -38,11 +39,14 @@ double offsetShowingAtTop(UIKit::TableView& table, const UIKit::IndexPath& row)
 }
 
 // Posts a shown notice and lets the scrolling it starts come to its end.
-void showKeyboard(UIKit::TableView& table, const UIKit::IndexPath& editedRow, double beginHeight, double endHeight)
+void showKeyboard(UIKit::TableView& table, const UIKit::IndexPath& editedRow, double beginHeight,
+    double endHeight)
 {
     postKeyboard(UIKit::KeyboardDidShowNotification, beginHeight, endHeight);
-    EXPECT_TRUE(runUntil([&] { return table.contentOffset().y == offsetShowingAtTop(table, editedRow); }))
-        << "offset " << table.contentOffset().y << ", expected " << offsetShowingAtTop(table, editedRow);
+    EXPECT_TRUE(runUntil([&] {
+        return table.contentOffset().y == offsetShowingAtTop(table, editedRow);
+    })) << "offset "
+        << table.contentOffset().y << ", expected " << offsetShowingAtTop(table, editedRow);
 }
 
 TEST_F(ServerFormTest, TheKeyboardShrinksTheTableOnceAndItGrowsBackOnHide)
@@ -52,7 +56,8 @@ TEST_F(ServerFormTest, TheKeyboardShrinksTheTableOnceAndItGrowsBackOnHide)
     showKeyboard(*m_table, indexPathOf(0), 216, 216);
     showKeyboard(*m_table, indexPathOf(0), 216, 216);
     EXPECT_TRUE(m_form->keyboardShown());
-    EXPECT_EQ(m_table->frame(), UIKit::Rect(before.x(), before.y(), before.width(), before.height() - 216));
+    EXPECT_EQ(m_table->frame(),
+        UIKit::Rect(before.x(), before.y(), before.width(), before.height() - 216));
     postKeyboard(UIKit::KeyboardWillHideNotification, 100, 216);
     EXPECT_FALSE(m_form->keyboardShown());
     EXPECT_EQ(m_table->frame(), before);
@@ -75,7 +80,9 @@ TEST_F(ServerFormTest, ANoticeWithoutFramesChangesNoHeight)
     Foundation::NotificationCenter::defaultCenter().post(UIKit::KeyboardDidShowNotification);
     EXPECT_TRUE(m_form->keyboardShown());
     EXPECT_EQ(m_table->frame().height(), height);
-    EXPECT_TRUE(runUntil([&] { return m_table->contentOffset().y == offsetShowingAtTop(*m_table, indexPathOf(0)); }));
+    EXPECT_TRUE(runUntil([&] {
+        return m_table->contentOffset().y == offsetShowingAtTop(*m_table, indexPathOf(0));
+    }));
     Foundation::NotificationCenter::defaultCenter().post(UIKit::KeyboardWillHideNotification);
     EXPECT_EQ(m_table->frame().height(), height);
 }
@@ -89,7 +96,8 @@ TEST_F(ServerFormTest, TheKeyboardScrollsTheEditedRowToTheTop)
         const double before = m_table->contentOffset().y;
         showKeyboard(*m_table, indexPathOf(rownum), 216, 216);
         EXPECT_NE(before, m_table->contentOffset().y) << "the row stood at the top already";
-        EXPECT_TRUE(m_table->bounds().intersects(m_table->rectForRowAtIndexPath(indexPathOf(rownum))));
+        EXPECT_TRUE(
+            m_table->bounds().intersects(m_table->rectForRowAtIndexPath(indexPathOf(rownum))));
     }
 }
 

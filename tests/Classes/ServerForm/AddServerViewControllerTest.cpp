@@ -91,7 +91,8 @@ TEST_F(ServerFormTest, SaveIsEnabledExactlyWhenTheRequiredFieldsAreFilled)
         { "RPC path cleared", { { 0, "NAS" }, { 1, "nas" }, { 5, "" } }, false },
         { "interval cleared", { { 0, "NAS" }, { 1, "nas" }, { 9, "" } }, false },
         { "name cleared again", { { 0, "NAS" }, { 1, "nas" }, { 0, "" } }, false },
-        { "interval cleared and retyped", { { 0, "NAS" }, { 1, "nas" }, { 9, "" }, { 9, "5" } }, true },
+        { "interval cleared and retyped", { { 0, "NAS" }, { 1, "nas" }, { 9, "" }, { 9, "5" } },
+            true },
         { "optional user cleared", { { 0, "NAS" }, { 1, "nas" }, { 3, "x" }, { 3, "" } }, true },
         { "port not a number", { { 0, "NAS" }, { 1, "nas" }, { 2, "abc" } }, true },
     };
@@ -107,7 +108,8 @@ TEST_F(ServerFormTest, SaveIsEnabledExactlyWhenTheRequiredFieldsAreFilled)
 TEST_F(ServerFormTest, TypingStoresTheTextInTheRowsField)
 {
     openNewForm();
-    const Edits edits = { { 0, "n" }, { 1, "h" }, { 2, "p" }, { 3, "u" }, { 4, "w" }, { 5, "r" }, { 7, "su" }, { 8, "sw" }, { 9, "i" } };
+    const Edits edits = { { 0, "n" }, { 1, "h" }, { 2, "p" }, { 3, "u" }, { 4, "w" }, { 5, "r" },
+        { 7, "su" }, { 8, "sw" }, { 9, "i" } };
     for (const auto& [rownum, text] : edits)
         type(rownum, text);
     const auto& record = *m_form->nSettings();
@@ -277,14 +279,18 @@ TEST_F(ServerFormTest, SectionsHaveTheirRowsHeadersFootersAndPositions)
         EXPECT_EQ(static_cast<UIKit::Label&>(*header->subviews().front()).text(), headers[section]);
     }
     EXPECT_EQ(m_form->titleForFooterInSection(*m_table, 0),
-        "The current Transmission implementation has the default URL as http://host:9091/transmission/rpc.");
+        "The current Transmission implementation has the default URL as "
+        "http://host:9091/transmission/rpc.");
     EXPECT_EQ(m_form->titleForFooterInSection(*m_table, 1), std::nullopt);
     EXPECT_FALSE(m_form->viewForFooterInSection(*m_table, 1));
-    EXPECT_EQ(m_form->titleForFooterInSection(*m_table, 2), "Hold refresh button\n to enable auto refresh.");
+    EXPECT_EQ(m_form->titleForFooterInSection(*m_table, 2),
+        "Hold refresh button\n to enable auto refresh.");
 
-    const std::pair<int, int> positions[] = { { 0, 1 }, { 1, 3 }, { 4, 3 }, { 5, 2 }, { 6, 1 }, { 7, 3 }, { 8, 2 }, { 9, 0 } };
+    const std::pair<int, int> positions[]
+        = { { 0, 1 }, { 1, 3 }, { 4, 3 }, { 5, 2 }, { 6, 1 }, { 7, 3 }, { 8, 2 }, { 9, 0 } };
     for (const auto& [rownum, position] : positions) {
-        const auto* background = dynamic_cast<Views::GroupedCellBackgroundView*>(cell(rownum).backgroundView());
+        const auto* background
+            = dynamic_cast<Views::GroupedCellBackgroundView*>(cell(rownum).backgroundView());
         ASSERT_TRUE(background);
         EXPECT_EQ(background->position(), position) << "row " << rownum;
     }

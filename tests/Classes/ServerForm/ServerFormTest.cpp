@@ -21,9 +21,11 @@ void ServerFormTest::openNewForm()
     m_table->layoutIfNeeded();
 }
 
-void ServerFormTest::openEditForm(const TransmissionServerSettings& record, UIKit::IndexPath indexPath)
+void ServerFormTest::openEditForm(
+    const TransmissionServerSettings& record, UIKit::IndexPath indexPath)
 {
-    m_form = std::make_shared<AddServerViewController>("AddServerView", record, std::move(indexPath));
+    m_form
+        = std::make_shared<AddServerViewController>("AddServerView", record, std::move(indexPath));
     m_form->setDelegate(&m_delegate);
     m_form->view()->layoutIfNeeded();
     m_table = m_form->addServerView();
@@ -45,7 +47,8 @@ ServerSettingsCell& ServerFormTest::cell(int rownum)
     const UIKit::IndexPath path = indexPathOf(rownum);
     m_table->scrollToRowAtIndexPath(path, UIKit::TableViewScrollPosition::None, false);
     m_table->layoutIfNeeded();
-    const auto found = std::dynamic_pointer_cast<ServerSettingsCell>(m_table->cellForRowAtIndexPath(path));
+    const auto found
+        = std::dynamic_pointer_cast<ServerSettingsCell>(m_table->cellForRowAtIndexPath(path));
     if (!found)
         throw std::runtime_error("no form cell for row " + std::to_string(rownum));
     return *found;

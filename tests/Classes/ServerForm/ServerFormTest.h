@@ -16,7 +16,8 @@
 // What the form handed to the list.
 class RecordingFormDelegate final : public AddServerViewControllerDelegate {
 public:
-    void didClickSave(std::shared_ptr<TransmissionServerSettings> settings, const UIKit::IndexPath& indexPath) override
+    void didClickSave(std::shared_ptr<TransmissionServerSettings> settings,
+        const UIKit::IndexPath& indexPath) override
     {
         savedSettings = std::move(settings);
         savedIndexPath = indexPath;

@@ -20,7 +20,15 @@ TEST(SetValueForField, FillsEachTextRowFromItsProperty)
     record.setSslPwd("sw");
     record.setAutoRefreshInterval("a");
     const std::pair<int, const char*> rows[] = {
-        { 0, "n" }, { 1, "i" }, { 2, "p" }, { 3, "u" }, { 4, "w" }, { 5, "r" }, { 7, "su" }, { 8, "sw" }, { 9, "a" },
+        { 0, "n" },
+        { 1, "i" },
+        { 2, "p" },
+        { 3, "u" },
+        { 4, "w" },
+        { 5, "r" },
+        { 7, "su" },
+        { 8, "sw" },
+        { 9, "a" },
     };
     for (const auto& [row, text] : rows) {
         UIKit::TextField field;

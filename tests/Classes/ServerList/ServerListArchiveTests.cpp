@@ -25,13 +25,19 @@ namespace {
 class OtherRecord final : public Foundation::Coding {
 public:
     std::string_view archiveClassName() const override { return "NSDate"; }
-    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override { coder.encodeObject("NS.time", Foundation::Value::real(1)); }
+    void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
+    {
+        coder.encodeObject("NS.time", Foundation::Value::real(1));
+    }
 };
 
 // A server record whose user another tool wrote as a list.
 class RecordWithAListedUser final : public Foundation::Coding {
 public:
-    std::string_view archiveClassName() const override { return TransmissionServerSettings::className; }
+    std::string_view archiveClassName() const override
+    {
+        return TransmissionServerSettings::className;
+    }
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
     {
         coder.encodeObject(kKeyTSSname, "Listed user");
@@ -56,7 +62,8 @@ protected:
 
     QStringList keptCopies() const
     {
-        return QDir(folderPath("data/Swarmlyte")).entryList({ "tssdataarchive.plist.unreadable-*" }, QDir::Files, QDir::Name);
+        return QDir(folderPath("data/Swarmlyte"))
+            .entryList({ "tssdataarchive.plist.unreadable-*" }, QDir::Files, QDir::Name);
     }
 
     QByteArray contents(const QString& name) const
@@ -70,14 +77,17 @@ protected:
     {
         QProcess python;
         python.start(QStringLiteral("python3"),
-            { QStringLiteral(SWARMLYTE_SOURCE_DIR "/tests/Classes/ServerSettings/write_legacy_archive.py"), QString::fromStdString(path) });
+            { QStringLiteral(
+                  SWARMLYTE_SOURCE_DIR "/tests/Classes/ServerSettings/write_legacy_archive.py"),
+                QString::fromStdString(path) });
         ASSERT_TRUE(python.waitForFinished(30000));
         ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     }
 
     void postFromApplication(std::string_view name)
     {
-        Foundation::NotificationCenter::defaultCenter().post(name, &UIKit::Application::sharedApplication());
+        Foundation::NotificationCenter::defaultCenter().post(
+            name, &UIKit::Application::sharedApplication());
     }
 };
 
@@ -86,8 +96,10 @@ TEST_F(ServerListArchiveTest, ListReachesTheFileOnlyWhenTheApplicationLeaves)
     openScreen();
     m_screen->setServerSettingsList({ makeRecord("A", "a", "1"), makeRecord("B", "b", "2") });
     EXPECT_FALSE(QFile::exists(QString::fromStdString(archivePath())));
-    Foundation::NotificationCenter::defaultCenter().post(UIKit::UIApplicationDidEnterBackgroundNotification, this);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(archivePath()))) << "only the application's notice saves";
+    Foundation::NotificationCenter::defaultCenter().post(
+        UIKit::UIApplicationDidEnterBackgroundNotification, this);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(archivePath())))
+        << "only the application's notice saves";
 
     UIKit::Application::sharedApplication().enterBackground();
     openScreen();
@@ -111,7 +123,8 @@ struct DamagedCase {
     std::function<std::string()> bytes;
 };
 
-class ServerListDamagedArchiveTest : public ServerListArchiveTest, public ::testing::WithParamInterface<DamagedCase> { };
+class ServerListDamagedArchiveTest : public ServerListArchiveTest,
+                                     public ::testing::WithParamInterface<DamagedCase> { };
 
 TEST_P(ServerListDamagedArchiveTest, StartsEmptyKeepsACopyAndSavesAGoodFile)
 {
@@ -126,7 +139,8 @@ TEST_P(ServerListDamagedArchiveTest, StartsEmptyKeepsACopyAndSavesAGoodFile)
     const QStringList copies = keptCopies();
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(contents(copies[0]), QByteArray::fromStdString(damaged));
-    const QStringList lines = QString::fromStdString(log).split('\n').filter(QString::fromStdString(archivePath()));
+    const QStringList lines
+        = QString::fromStdString(log).split('\n').filter(QString::fromStdString(archivePath()));
     ASSERT_EQ(lines.size(), 1) << log;
     EXPECT_TRUE(lines[0].contains(copies[0])) << log;
     EXPECT_FALSE(lines[0].contains("hunter2")) << log;
@@ -142,22 +156,27 @@ TEST_P(ServerListDamagedArchiveTest, StartsEmptyKeepsACopyAndSavesAGoodFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ServerListDamagedArchiveTest,
-    ::testing::Values(
-        DamagedCase { "NotAPropertyList", [] {
-            static constexpr char bytes[] = "bplist00 damaged kKeyTSSpwd hunter2\x01\xff";
-            return std::string(bytes, sizeof bytes - 1);
-        } },
+    ::testing::Values(DamagedCase { "NotAPropertyList",
+                          [] {
+                              static constexpr char bytes[]
+                                  = "bplist00 damaged kKeyTSSpwd hunter2\x01\xff";
+                              return std::string(bytes, sizeof bytes - 1);
+                          } },
         DamagedCase { "TruncatedArchive",
             [] {
                 auto record = std::make_shared<TransmissionServerSettings>();
                 record->setName("Cut");
                 const std::string whole = archiveOf([&](Foundation::KeyedArchiver& archiver) {
-                    archiver.encodeRecords(ServerListViewController::kArchiveRootKey, std::vector { record });
+                    archiver.encodeRecords(
+                        ServerListViewController::kArchiveRootKey, std::vector { record });
                 });
                 return whole.substr(0, whole.size() / 2);
             } },
         DamagedCase { "PropertyListThatIsNoKeyedArchive",
-            [] { return std::string(R"(<?xml version="1.0"?><plist version="1.0"><dict><key>a</key><string>b</string></dict></plist>)"); } },
+            [] {
+                return std::string(
+                    R"(<?xml version="1.0"?><plist version="1.0"><dict><key>a</key><string>b</string></dict></plist>)");
+            } },
         DamagedCase { "RootIsNotAList",
             [] {
                 return archiveOf([](Foundation::KeyedArchiver& archiver) {
@@ -170,20 +189,24 @@ INSTANTIATE_TEST_SUITE_P(Archives, ServerListDamagedArchiveTest,
                 auto older = std::make_shared<TransmissionServerSettings>();
                 older->setName("Older");
                 const std::vector records { older };
-                return archiveOf([&](Foundation::KeyedArchiver& archiver) { archiver.encodeRecords("tssdata4", records); });
+                return archiveOf([&](Foundation::KeyedArchiver& archiver) {
+                    archiver.encodeRecords("tssdata4", records);
+                });
             } },
         DamagedCase { "FieldHoldingAList",
             [] {
                 const auto record = std::make_shared<RecordWithAListedUser>();
                 return archiveOf([&](Foundation::KeyedArchiver& archiver) {
-                    archiver.encodeRecords(ServerListViewController::kArchiveRootKey, std::vector { record });
+                    archiver.encodeRecords(
+                        ServerListViewController::kArchiveRootKey, std::vector { record });
                 });
             } },
         DamagedCase { "EntryOfAnotherClass",
             [] {
                 const auto other = std::make_shared<OtherRecord>();
                 return archiveOf([&](Foundation::KeyedArchiver& archiver) {
-                    archiver.encodeRecords(ServerListViewController::kArchiveRootKey, std::vector { other });
+                    archiver.encodeRecords(
+                        ServerListViewController::kArchiveRootKey, std::vector { other });
                 });
             } }),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
@@ -198,7 +221,8 @@ std::vector<DamagedCase> damagedServerLists()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ReaderCases, ServerListDamagedArchiveTest, ::testing::ValuesIn(damagedServerLists()),
+INSTANTIATE_TEST_SUITE_P(ReaderCases, ServerListDamagedArchiveTest,
+    ::testing::ValuesIn(damagedServerLists()),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.what; });
 
 TEST_F(ServerListArchiveTest, EveryUnreadableFileFoundIsKeptBesideTheEarlierCopies)
@@ -223,11 +247,13 @@ namespace {
 // The records the file holds, read as the list reads them, once the store has answered.
 std::vector<std::shared_ptr<TransmissionServerSettings>> recordsInFile(const std::string& path)
 {
-    auto unarchiver = Foundation::KeyedUnarchiver::fromData(Foundation::FileManager::readFile(path).value_or(""));
+    auto unarchiver = Foundation::KeyedUnarchiver::fromData(
+        Foundation::FileManager::readFile(path).value_or(""));
     EXPECT_TRUE(unarchiver.ok());
     if (!unarchiver)
         return {};
-    auto records = unarchiver.value().decodeRecords<TransmissionServerSettings>(ServerListViewController::kArchiveRootKey);
+    auto records = unarchiver.value().decodeRecords<TransmissionServerSettings>(
+        ServerListViewController::kArchiveRootKey);
     Security::CredentialStore::current().waitForPendingJobs();
     EXPECT_TRUE(records.ok());
     return records ? records.value() : std::vector<std::shared_ptr<TransmissionServerSettings>>();
@@ -239,8 +265,11 @@ void expectSameRecords(const std::vector<std::shared_ptr<TransmissionServerSetti
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t index = 0; index < expected.size(); ++index) {
         for (int row = 0; row <= 9; ++row) {
-            EXPECT_EQ(actual[index]->valueForRow(row), expected[index]->valueForRow(row)) << index << " row " << row;
-            EXPECT_EQ(actual[index]->valueForRow(row).kind(), expected[index]->valueForRow(row).kind()) << index << " row " << row;
+            EXPECT_EQ(actual[index]->valueForRow(row), expected[index]->valueForRow(row))
+                << index << " row " << row;
+            EXPECT_EQ(
+                actual[index]->valueForRow(row).kind(), expected[index]->valueForRow(row).kind())
+                << index << " row " << row;
         }
         EXPECT_EQ(actual[index]->sslEnabled(), expected[index]->sslEnabled()) << index;
     }
@@ -250,8 +279,9 @@ void expectSameRecords(const std::vector<std::shared_ptr<TransmissionServerSetti
 TEST_F(ServerListArchiveTest, EverySaveReadsBackToTheRecordsItWrote)
 {
     openScreen();
-    const std::vector<std::string> names = { "plain", "", std::string("U+0000\0inside", 14), "Serveur d'été 日本",
-        "turtle \xF0\x9F\x90\xA2", std::string(500, 'n'), std::string(3, '\0') };
+    const std::vector<std::string> names
+        = { "plain", "", std::string("U+0000\0inside", 14), "Serveur d'été 日本",
+              "turtle \xF0\x9F\x90\xA2", std::string(500, 'n'), std::string(3, '\0') };
     ServerListViewController::ServerSettingsList records;
     for (const std::string& name : names)
         records.push_back(makeRecord(name, name + " host", "9091", name, name));
@@ -323,7 +353,8 @@ TEST_F(ServerListArchiveTest, AServerListThatCannotBeReadIsMovedAside)
     openScreen();
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(rowCount(), 0);
-    const QStringList aside = QDir(folderPath("data/Swarmlyte")).entryList({ "tssdataarchive.plist.unreadable-*" }, QDir::Dirs);
+    const QStringList aside = QDir(folderPath("data/Swarmlyte"))
+                                  .entryList({ "tssdataarchive.plist.unreadable-*" }, QDir::Dirs);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(QDir(folderPath("data/Swarmlyte/" + aside[0])).exists("inside"));
     EXPECT_NE(log.find(aside[0].toStdString()), std::string::npos) << log;
@@ -343,7 +374,8 @@ TEST_F(ServerListArchiveTest, PasswordsMigratedByARunThatNeverSavedGoAtTheNextSa
     openScreen();
     openScreen();
     ASSERT_EQ(m_screen->serverSettingsList().size(), 2u);
-    EXPECT_EQ(m_store->secrets().size(), 6u) << "each run filed the passwords under new identifiers";
+    EXPECT_EQ(m_store->secrets().size(), 6u)
+        << "each run filed the passwords under new identifiers";
     postWillTerminate();
     std::set<std::string> used;
     for (const auto& record : m_screen->serverSettingsList()) {

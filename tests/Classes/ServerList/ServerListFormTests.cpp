@@ -19,7 +19,8 @@ protected:
     void openWithThree()
     {
         openScreen();
-        m_screen->setServerSettingsList({ makeRecord("A", "a", "1"), makeRecord("B", "b", "2"), makeRecord("C", "c", "3") });
+        m_screen->setServerSettingsList(
+            { makeRecord("A", "a", "1"), makeRecord("B", "b", "2"), makeRecord("C", "c", "3") });
         m_table->reloadData();
     }
 };

@@ -3,8 +3,8 @@
 #include "AddFileViewController.h"
 #include "AddServerViewController.h"
 #include "BTServerRequest.h"
-#include "support/ScriptedHttpServer.h"
 #include "support/Mouse.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/SlowCredentialStore.h"
 
 #include "Foundation/NotificationCenter.h"
@@ -15,10 +15,10 @@
 #include "UIKit/Window.h"
 
 #include <QFile>
-#include <QWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 
@@ -66,7 +66,8 @@ protected:
 
     Foundation::Value urlOf(const QString& name) const
     {
-        return Foundation::Value::url(QUrl::fromLocalFile(folderPath(name)).toString(QUrl::FullyEncoded).toStdString());
+        return Foundation::Value::url(
+            QUrl::fromLocalFile(folderPath(name)).toString(QUrl::FullyEncoded).toStdString());
     }
 
     void handOver(const Foundation::Value& url)
@@ -131,8 +132,9 @@ TEST_F(ServerListHandOverTest, ApplySendsTheFileThePendingURLNamesWhenTapped)
     ASSERT_TRUE(first);
     handOver(writeFile("second.torrent", "second file"));
     EXPECT_EQ(m_appDelegate->nFileURL(), urlOf("second.torrent"));
-    ASSERT_TRUE(eventually([first] { return first->modalViewController() && first->modalViewController()->isVisible(); }))
-        << "the second hand-over opens the add screen again, over the first";
+    ASSERT_TRUE(eventually([first] {
+        return first->modalViewController() && first->modalViewController()->isVisible();
+    })) << "the second hand-over opens the add screen again, over the first";
 
     const auto metainfo = applyOnScriptedServer(*first);
     ASSERT_TRUE(metainfo);
@@ -208,8 +210,14 @@ TEST_F(ServerListHandOverTest, AFileSentBeforeTheStoreAnsweredWaitsForThePasswor
 
     store.release();
     ASSERT_TRUE(eventually([&] { return addRequestAfter(0); }));
-    EXPECT_EQ(addRequestAfter(0)->header("Authorization"), "Basic " + QByteArray("admin:daemon-pw").toBase64());
-    EXPECT_EQ(QJsonDocument::fromJson(addRequestAfter(0)->body).object().value("arguments").toObject().value("metainfo").toString(),
+    EXPECT_EQ(addRequestAfter(0)->header("Authorization"),
+        "Basic " + QByteArray("admin:daemon-pw").toBase64());
+    EXPECT_EQ(QJsonDocument::fromJson(addRequestAfter(0)->body)
+                  .object()
+                  .value("arguments")
+                  .toObject()
+                  .value("metainfo")
+                  .toString(),
         QString::fromLatin1(QByteArray("early").toBase64()));
 }
 
@@ -218,7 +226,8 @@ struct FormEnd {
     bool saved;
 };
 
-class ServerListHandOverOverTheFormTest : public ServerListHandOverTest, public ::testing::WithParamInterface<FormEnd> { };
+class ServerListHandOverOverTheFormTest : public ServerListHandOverTest,
+                                          public ::testing::WithParamInterface<FormEnd> { };
 
 // A file handed over while the server form is open waits: the form keeps what the user typed, and
 // the add-torrent screen opens once the form is gone, however it went.
@@ -268,7 +277,8 @@ TEST_F(ServerListHandOverTest, NoFormOpensOverTheAddTorrentScreen)
     handOver(writeFile("first.torrent", "first"));
     AddFileViewController* screen = presentedAddFile();
     ASSERT_TRUE(screen);
-    EXPECT_FALSE(m_navigation->view()->widget()->isVisible()) << "the list and its buttons are covered";
+    EXPECT_FALSE(m_navigation->view()->widget()->isVisible())
+        << "the list and its buttons are covered";
     EXPECT_FALSE(m_screen->isVisible());
 
     screen->cancelAddFile();

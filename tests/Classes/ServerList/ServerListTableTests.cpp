@@ -45,14 +45,16 @@ struct PositionCase {
     std::vector<int> positions;
 };
 
-class ServerListPositionTest : public ServerListTest, public ::testing::WithParamInterface<PositionCase> { };
+class ServerListPositionTest : public ServerListTest,
+                               public ::testing::WithParamInterface<PositionCase> { };
 
 TEST_P(ServerListPositionTest, RowsTakeTheirPlaceInTheGroup)
 {
     openScreen();
     ServerListViewController::ServerSettingsList list;
     for (int index = 0; index < GetParam().count; ++index)
-        list.push_back(makeRecord("Server " + std::to_string(index), "10.0.0." + std::to_string(index), "909" + std::to_string(index)));
+        list.push_back(makeRecord("Server " + std::to_string(index),
+            "10.0.0." + std::to_string(index), "909" + std::to_string(index)));
     m_screen->setServerSettingsList(list);
     m_table->reloadData();
     ASSERT_EQ(rowCount(), GetParam().count);
@@ -60,15 +62,18 @@ TEST_P(ServerListPositionTest, RowsTakeTheirPlaceInTheGroup)
     for (int row = 0; row < GetParam().count; ++row) {
         ServerCell& cell = cellAt(row);
         EXPECT_EQ(cell.position(), GetParam().positions[std::size_t(row)]) << "row " << row;
-        EXPECT_EQ(dynamic_cast<Views::GroupedCellBackgroundView*>(cell.backgroundView())->position(), cell.position());
+        EXPECT_EQ(
+            dynamic_cast<Views::GroupedCellBackgroundView*>(cell.backgroundView())->position(),
+            cell.position());
         EXPECT_EQ(cell.name()->text(), "Server " + std::to_string(row));
-        EXPECT_EQ(cell.ipPort()->text(), "IP:10.0.0." + std::to_string(row) + ":909" + std::to_string(row));
+        EXPECT_EQ(cell.ipPort()->text(),
+            "IP:10.0.0." + std::to_string(row) + ":909" + std::to_string(row));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ServerListPositionTest,
-    ::testing::Values(PositionCase { 1, { 0 } }, PositionCase { 2, { 1, 2 } }, PositionCase { 3, { 1, 3, 2 } },
-        PositionCase { 5, { 1, 3, 3, 3, 2 } }));
+    ::testing::Values(PositionCase { 1, { 0 } }, PositionCase { 2, { 1, 2 } },
+        PositionCase { 3, { 1, 3, 2 } }, PositionCase { 5, { 1, 3, 3, 3, 2 } }));
 
 TEST_F(ServerListTableTest, AbsentFieldsShowAsEmptyText)
 {
@@ -126,7 +131,8 @@ TEST_F(ServerListTableTest, DeletingRemovesThatRowsRecordOnly)
     m_table->reloadData();
     m_screen->toggleEdit();
     m_table->deleteConfirmed(cellAt(1));
-    EXPECT_EQ(m_screen->serverSettingsList(), (ServerListViewController::ServerSettingsList { first, third }));
+    EXPECT_EQ(m_screen->serverSettingsList(),
+        (ServerListViewController::ServerSettingsList { first, third }));
     EXPECT_EQ(cellAt(0).position(), 1);
     EXPECT_EQ(cellAt(1).position(), 2);
     EXPECT_EQ(cellAt(1).name()->text(), "C");
@@ -142,7 +148,8 @@ TEST_F(ServerListTableTest, EditToggleTwiceReturnsToEdit)
     const auto* editAccessory = cellAt(0).editingAccessoryView();
     ASSERT_TRUE(editAccessory);
     EXPECT_EQ(editAccessory->frame().size, (UIKit::Size { 49, 30 }));
-    EXPECT_TRUE(dynamic_cast<const UIKit::Button*>(editAccessory)->imageForState(UIKit::ControlState::Normal));
+    EXPECT_TRUE(dynamic_cast<const UIKit::Button*>(editAccessory)
+                    ->imageForState(UIKit::ControlState::Normal));
 
     edit->performAction();
     EXPECT_TRUE(m_table->isEditing());

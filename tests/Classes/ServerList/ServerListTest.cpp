@@ -77,8 +77,9 @@ std::string ServerListTest::archivePath() const
     return m_folder.filePath("data/Swarmlyte/tssdataarchive.plist").toStdString();
 }
 
-std::shared_ptr<TransmissionServerSettings> ServerListTest::makeRecord(const std::string& name, const std::string& ip,
-    const std::string& port, const std::string& pwd, const std::string& sslPwd)
+std::shared_ptr<TransmissionServerSettings> ServerListTest::makeRecord(const std::string& name,
+    const std::string& ip, const std::string& port, const std::string& pwd,
+    const std::string& sslPwd)
 {
     auto record = std::make_shared<TransmissionServerSettings>();
     record->clearSettings();
@@ -114,7 +115,8 @@ void ServerListTest::tapEditButton(int row)
     auto* button = dynamic_cast<UIKit::Button*>(cellAt(row).editingAccessoryView());
     ASSERT_TRUE(button);
     const UIKit::Point center { button->bounds().midX(), button->bounds().midY() };
-    const UIKit::Event event({ UIKit::Touch(button->rootView(), button->convertPointToView(center, nullptr)) });
+    const UIKit::Event event(
+        { UIKit::Touch(button->rootView(), button->convertPointToView(center, nullptr)) });
     button->sendActionsForControlEvents(UIKit::ControlEvent::TouchUpInside, event);
 }
 
@@ -155,7 +157,8 @@ void ServerListTest::useStore(std::unique_ptr<Security::CredentialStore> store)
 
 SlowCredentialStore& ServerListTest::useHeldStore()
 {
-    auto held = std::make_unique<SlowCredentialStore>(SlowCredentialStore::untilReleased, m_store->secrets());
+    auto held = std::make_unique<SlowCredentialStore>(
+        SlowCredentialStore::untilReleased, m_store->secrets());
     SlowCredentialStore& store = *held;
     useStore(std::move(held));
     return store;
@@ -188,21 +191,28 @@ bool ServerListTest::eventually(const std::function<bool()>& done, int timeoutMs
 
 AddServerViewController* ServerListTest::presentedForm()
 {
-    if (!eventually([this] { return m_navigation->modalViewController() && m_navigation->modalViewController()->isVisible(); }))
+    if (!eventually([this] {
+            return m_navigation->modalViewController()
+                && m_navigation->modalViewController()->isVisible();
+        }))
         return nullptr;
     return dynamic_cast<AddServerViewController*>(m_navigation->modalViewController().get());
 }
 
 AddFileViewController* ServerListTest::presentedAddFile()
 {
-    if (!eventually([this] { return m_navigation->modalViewController() && m_navigation->modalViewController()->isVisible(); }))
+    if (!eventually([this] {
+            return m_navigation->modalViewController()
+                && m_navigation->modalViewController()->isVisible();
+        }))
         return nullptr;
     return dynamic_cast<AddFileViewController*>(m_navigation->modalViewController().get());
 }
 
 bool ServerListTest::modalGone()
 {
-    return eventually([this] { return !m_navigation->modalViewController() && m_navigation->isVisible(); });
+    return eventually(
+        [this] { return !m_navigation->modalViewController() && m_navigation->isVisible(); });
 }
 
 int ServerListTest::rowCount()
@@ -213,7 +223,8 @@ int ServerListTest::rowCount()
 ServerCell& ServerListTest::cellAt(int row)
 {
     m_table->layoutIfNeeded();
-    const auto cell = std::dynamic_pointer_cast<ServerCell>(m_table->cellForRowAtIndexPath(UIKit::IndexPath::indexPathForRow(row, 0)));
+    const auto cell = std::dynamic_pointer_cast<ServerCell>(
+        m_table->cellForRowAtIndexPath(UIKit::IndexPath::indexPathForRow(row, 0)));
     if (!cell)
         throw std::runtime_error("no server cell in sight for row " + std::to_string(row));
     return *cell;

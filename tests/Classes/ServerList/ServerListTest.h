@@ -36,8 +36,9 @@ protected:
     std::string archivePath() const;
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
-    static std::shared_ptr<TransmissionServerSettings> makeRecord(const std::string& name, const std::string& ip,
-        const std::string& port, const std::string& pwd = {}, const std::string& sslPwd = {});
+    static std::shared_ptr<TransmissionServerSettings> makeRecord(const std::string& name,
+        const std::string& ip, const std::string& port, const std::string& pwd = {},
+        const std::string& sslPwd = {});
     // Tap on Add, fill the form's record as the user's typing would, tap on Save.
     void addThroughForm(const TransmissionServerSettings& record);
     // A tap on the edit button of a row (in editing mode), as the window delivers it: the touch

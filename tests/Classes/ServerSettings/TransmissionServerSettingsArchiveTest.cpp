@@ -87,7 +87,10 @@ public:
         : m_user(std::move(user))
     {
     }
-    std::string_view archiveClassName() const override { return TransmissionServerSettings::className; }
+    std::string_view archiveClassName() const override
+    {
+        return TransmissionServerSettings::className;
+    }
     void encodeWithCoder(Foundation::KeyedArchiver& coder) const override
     {
         coder.encodeObject(kKeyTSSname, Value("Foreign"));
@@ -340,29 +343,39 @@ TEST_F(ServerSettingsArchiveTest, EntriesOfAFileUnderOneIdentifierKeepTheirPassw
 // then keeps aside) rather than being dropped.
 TEST_F(ServerSettingsArchiveTest, ANumberReadsAsItsDecimalTextAndOtherKindsFailTheArchive)
 {
-    runPython(QStringLiteral("write_foreign_archive.py"), { path(QStringLiteral("numbers.plist")) });
+    runPython(
+        QStringLiteral("write_foreign_archive.py"), { path(QStringLiteral("numbers.plist")) });
     const std::vector<Record> foreign = recordsOf(readFile(path(QStringLiteral("numbers.plist"))));
     ASSERT_EQ(foreign.size(), 1u);
-    for (const auto& [value, expected] : std::vector<std::pair<Value, std::string>> {
-             { foreign[0]->port(), "9091" }, { foreign[0]->sslEnabled(), "1" }, { foreign[0]->autoRefreshInterval(), "2.5" } }) {
+    for (const auto& [value, expected] :
+        std::vector<std::pair<Value, std::string>> { { foreign[0]->port(), "9091" },
+            { foreign[0]->sslEnabled(), "1" }, { foreign[0]->autoRefreshInterval(), "2.5" } }) {
         EXPECT_TRUE(value.isText()) << expected;
         EXPECT_EQ(value.text(), expected);
     }
     writeFile(QStringLiteral("rewritten.plist"), archiveOf(foreign));
-    const QJsonObject keys = describe(QStringLiteral("rewritten.plist"))["records"].toArray().first()["keys"].toObject();
+    const QJsonObject keys = describe(QStringLiteral("rewritten.plist"))["records"]
+                                 .toArray()
+                                 .first()["keys"]
+                                 .toObject();
     EXPECT_EQ(keys["kKeyTSSport"].toString(), "9091");
     EXPECT_EQ(keys["kKeyTSSsslEnabled"].toString(), "1");
 
-    runPython(QStringLiteral("write_foreign_archive.py"), { path(QStringLiteral("data.plist")), QStringLiteral("data") });
-    auto withData = Foundation::KeyedUnarchiver::fromData(readFile(path(QStringLiteral("data.plist"))));
+    runPython(QStringLiteral("write_foreign_archive.py"),
+        { path(QStringLiteral("data.plist")), QStringLiteral("data") });
+    auto withData
+        = Foundation::KeyedUnarchiver::fromData(readFile(path(QStringLiteral("data.plist"))));
     ASSERT_TRUE(withData.ok());
-    EXPECT_FALSE(withData.value().decodeRecords<TransmissionServerSettings>("tssdata5").ok()) << "data in a field";
+    EXPECT_FALSE(withData.value().decodeRecords<TransmissionServerSettings>("tssdata5").ok())
+        << "data in a field";
 
     Foundation::KeyedArchiver archiver;
-    archiver.encodeRecords("tssdata5", std::vector { std::make_shared<ForeignRecord>(Value::list({ Value("admin") })) });
+    archiver.encodeRecords("tssdata5",
+        std::vector { std::make_shared<ForeignRecord>(Value::list({ Value("admin") })) });
     auto withList = Foundation::KeyedUnarchiver::fromData(archiver.finishEncoding().value());
     ASSERT_TRUE(withList.ok());
-    EXPECT_FALSE(withList.value().decodeRecords<TransmissionServerSettings>("tssdata5").ok()) << "a list in a field";
+    EXPECT_FALSE(withList.value().decodeRecords<TransmissionServerSettings>("tssdata5").ok())
+        << "a list in a field";
 }
 
 // Passwords that an older archive held in the clear, read while no keychain answers: the save
@@ -388,7 +401,8 @@ TEST_F(ServerSettingsArchiveTest, LegacyPasswordsStayAsTheFileHadThemUntilAStore
     const QJsonArray records = describe(QStringLiteral("kept.plist"))["records"].toArray();
     EXPECT_EQ(records[0]["keys"]["kKeyTSSpwd"].toString(), "hunter2-legacy");
     EXPECT_EQ(records[0]["keys"]["kKeyTSSsslPwd"].toString(), "tls-legacy-secret");
-    EXPECT_FALSE(records[1]["keys"].toObject().contains("kKeyTSSpwd")) << "a new password is never written in clear";
+    EXPECT_FALSE(records[1]["keys"].toObject().contains("kKeyTSSpwd"))
+        << "a new password is never written in clear";
     EXPECT_FALSE(records[1]["keys"].toObject().contains("kKeyTSSsslPwd")) << "the file had none";
     EXPECT_EQ(kept.find("typed-in-this-run"), std::string::npos);
 
@@ -413,7 +427,8 @@ TEST_F(ServerSettingsArchiveTest, PythonReadsEveryTextWhole)
     const std::string rpc("/t\xC3\xA9l\xC3\xA9\0\xF0\x9F\x90\xA2", 12);
     record->setRpc(Value(rpc));
     writeFile(QStringLiteral("texts.plist"), archiveOf({ record }));
-    const QJsonObject keys = describe(QStringLiteral("texts.plist"))["records"].toArray().first()["keys"].toObject();
+    const QJsonObject keys
+        = describe(QStringLiteral("texts.plist"))["records"].toArray().first()["keys"].toObject();
     EXPECT_EQ(keys["kKeyTSSname"].toString(), QString::fromUtf8("before\0after", 12));
     EXPECT_EQ(keys["kKeyTSSip"].toString(), QString(300, 'h'));
     EXPECT_EQ(keys["kKeyTSSrpc"].toString(), QString::fromStdString(rpc));

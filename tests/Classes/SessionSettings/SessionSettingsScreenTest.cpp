@@ -1,8 +1,8 @@
 #include "SessionSettingsScreenTest.h"
 
 #include "BTServerRequest.h"
-#include "support/Mouse.h"
 #include "TransmissionServerSettings.h"
+#include "support/Mouse.h"
 
 #include "UIKit/Application.h"
 #include "UIKit/BarButtonItem.h"

@@ -1,9 +1,9 @@
 #include "Alerter.h"
-#include "support/Mouse.h"
 #include "Foundation/Error.h"
 #include "UIKit/AlertView.h"
 #include "UIKit/Application.h"
 #include "UIKit/Window.h"
+#include "support/Mouse.h"
 
 #include <gtest/gtest.h>
 

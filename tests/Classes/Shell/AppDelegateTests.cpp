@@ -1,7 +1,7 @@
+#include "Foundation/NotificationCenter.h"
 #include "InfoViewController.h"
 #include "InterfaceClasses.h"
 #include "SwarmlyteAppDelegate.h"
-#include "Foundation/NotificationCenter.h"
 #include "UIKit/Application.h"
 #include "UIKit/InterfaceFile.h"
 #include "UIKit/NavigationController.h"
@@ -34,8 +34,10 @@ protected:
         UIKit::Application::sharedApplication().setDelegate(m_delegate);
         m_delegate->setWindow(std::make_shared<UIKit::Window>());
         m_delegate->setTabBarController(std::make_shared<UIKit::TabBarController>());
-        Foundation::NotificationCenter::defaultCenter().addObserver(this, "addNewFile",
-            [this](const Foundation::Notification& notification) { m_posted.push_back(notification); });
+        Foundation::NotificationCenter::defaultCenter().addObserver(
+            this, "addNewFile", [this](const Foundation::Notification& notification) {
+                m_posted.push_back(notification);
+            });
     }
 
     void TearDown() override
@@ -48,14 +50,14 @@ protected:
 
     static mode_t modeOf(const std::string& path)
     {
-        struct stat status {};
+        struct stat status { };
         return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
     }
 
     void expectFoldersPrepared()
     {
-        for (const std::string& folder : { SwarmlyteAppDelegate::libraryPath(), SwarmlyteAppDelegate::documentsPath(),
-                 SwarmlyteAppDelegate::inboxPath() }) {
+        for (const std::string& folder : { SwarmlyteAppDelegate::libraryPath(),
+                 SwarmlyteAppDelegate::documentsPath(), SwarmlyteAppDelegate::inboxPath() }) {
             EXPECT_TRUE(QDir(QString::fromStdString(folder)).exists()) << folder;
             EXPECT_EQ(modeOf(folder), 0755u) << folder;
         }
@@ -72,8 +74,10 @@ protected:
 TEST_F(AppDelegateTest, ThePlacesLieUnderTheRoot)
 {
     const std::string root = m_root.path().toStdString();
-    EXPECT_EQ(SwarmlyteAppDelegate::executablePath(), root + "/Applications/Swarmlyte.app/Swarmlyte");
-    EXPECT_EQ(SwarmlyteAppDelegate::inboxPath(), root + "/var/mobile/Library/Swarmlyte/Documents/Inbox");
+    EXPECT_EQ(
+        SwarmlyteAppDelegate::executablePath(), root + "/Applications/Swarmlyte.app/Swarmlyte");
+    EXPECT_EQ(
+        SwarmlyteAppDelegate::inboxPath(), root + "/var/mobile/Library/Swarmlyte/Documents/Inbox");
     SwarmlyteAppDelegate::setFileSystemRoot("");
     EXPECT_EQ(SwarmlyteAppDelegate::documentsPath(), "/var/mobile/Library/Swarmlyte/Documents");
 }
@@ -115,17 +119,20 @@ TEST_F(AppDelegateTest, LaunchAndEveryHandOverPrepareTheFoldersExistingOrNot)
 
     chmod(executable.toLocal8Bit().constData(), 0600);
     QDir(QString::fromStdString(SwarmlyteAppDelegate::inboxPath())).removeRecursively();
-    EXPECT_TRUE(m_delegate->openURL(application(), Foundation::Value::url("file:///a.torrent"), {}, {}));
+    EXPECT_TRUE(
+        m_delegate->openURL(application(), Foundation::Value::url("file:///a.torrent"), {}, {}));
     expectFoldersPrepared();
     EXPECT_EQ(modeOf(executable.toStdString()), 0755u);
-    EXPECT_TRUE(m_delegate->openURL(application(), Foundation::Value::url("file:///b.torrent"), {}, {}));
+    EXPECT_TRUE(
+        m_delegate->openURL(application(), Foundation::Value::url("file:///b.torrent"), {}, {}));
     expectFoldersPrepared();
 }
 
 TEST_F(AppDelegateTest, AMissingParentChangesNothingAndReportsNothing)
 {
     QDir(m_root.filePath("var")).removeRecursively();
-    EXPECT_TRUE(m_delegate->openURL(application(), Foundation::Value::url("file:///a.torrent"), {}, {}));
+    EXPECT_TRUE(
+        m_delegate->openURL(application(), Foundation::Value::url("file:///a.torrent"), {}, {}));
     EXPECT_FALSE(QDir(m_root.filePath("var")).exists());
     EXPECT_EQ(m_delegate->nFileURL().text(), "file:///a.torrent");
     EXPECT_EQ(m_posted.size(), 1u);
@@ -134,9 +141,12 @@ TEST_F(AppDelegateTest, AMissingParentChangesNothingAndReportsNothing)
 TEST_F(AppDelegateTest, TwoHandOversLeaveTheSecondPendingAndPostTwice)
 {
     m_delegate->didFinishLaunchingWithOptions(application(), Foundation::Value());
-    const auto first = Foundation::Value::url("file:///var/mobile/Library/Swarmlyte/Documents/Inbox/one.torrent");
-    const auto second = Foundation::Value::url("file:///var/mobile/Library/Swarmlyte/Documents/Inbox/two%20words.torrent");
-    EXPECT_TRUE(m_delegate->openURL(application(), first, Foundation::Value("com.apple.mobilesafari"), {}));
+    const auto first = Foundation::Value::url(
+        "file:///var/mobile/Library/Swarmlyte/Documents/Inbox/one.torrent");
+    const auto second = Foundation::Value::url(
+        "file:///var/mobile/Library/Swarmlyte/Documents/Inbox/two%20words.torrent");
+    EXPECT_TRUE(
+        m_delegate->openURL(application(), first, Foundation::Value("com.apple.mobilesafari"), {}));
     EXPECT_TRUE(application().handOver(second));
     EXPECT_EQ(m_delegate->nFileURL(), second);
     EXPECT_EQ(m_delegate->nFilePath(), second.text());
@@ -166,7 +176,8 @@ TEST(MainWindowTest, SuppliesTheDelegateWindowAndBothTabs)
     EXPECT_EQ(navigation->tabBarItem().title(), "Servers");
     EXPECT_TRUE(navigation->tabBarItem().image());
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
-    const auto servers = std::dynamic_pointer_cast<UIKit::TableViewController>(navigation->viewControllers()[0]);
+    const auto servers
+        = std::dynamic_pointer_cast<UIKit::TableViewController>(navigation->viewControllers()[0]);
     ASSERT_TRUE(servers);
     EXPECT_EQ(servers->title(), "Servers");
     EXPECT_TRUE(servers->tableView()->backgroundColor().isPattern());

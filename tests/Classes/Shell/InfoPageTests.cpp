@@ -1,12 +1,12 @@
+#include "Foundation/Bundle.h"
 #include "InfoCell.h"
 #include "InfoSettings.h"
 #include "InfoViewController.h"
-#include "support/Mouse.h"
-#include "Foundation/Bundle.h"
 #include "UIKit/Application.h"
 #include "UIKit/Button.h"
 #include "UIKit/Label.h"
 #include "UIKit/Window.h"
+#include "support/Mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,18 @@ struct Row {
 Row expectedRow(int row)
 {
     if (row == 2) {
-        return { "Swarmlyte", "Version " + Foundation::Bundle::infoValue("CFBundleShortVersionString").text(),
-            std::string(InfoSettings::kNoticeLine), std::string(InfoSettings::kSupportForumAddress), false };
+        return { "Swarmlyte",
+            "Version " + Foundation::Bundle::infoValue("CFBundleShortVersionString").text(),
+            std::string(InfoSettings::kNoticeLine), std::string(InfoSettings::kSupportForumAddress),
+            false };
     }
     return { "", "", "", "", row == 3 };
 }
 
 Row shownRow(const InfoCell& cell)
 {
-    return { cell.label1()->text(), cell.label2()->text(), cell.label3()->text(), cell.label4()->text(),
-        !cell.contactButton()->isHidden() };
+    return { cell.label1()->text(), cell.label2()->text(), cell.label3()->text(),
+        cell.label4()->text(), !cell.contactButton()->isHidden() };
 }
 
 void expectRow(const InfoCell& cell, int row)
@@ -67,7 +69,8 @@ protected:
 
     std::shared_ptr<InfoCell> cellAt(int row)
     {
-        return std::dynamic_pointer_cast<InfoCell>(m_info->tableView()->cellForRowAtIndexPath(UIKit::IndexPath::indexPathForRow(row, 0)));
+        return std::dynamic_pointer_cast<InfoCell>(
+            m_info->tableView()->cellForRowAtIndexPath(UIKit::IndexPath::indexPathForRow(row, 0)));
     }
 
     std::shared_ptr<UIKit::Window> m_window = std::make_shared<UIKit::Window>();
@@ -134,7 +137,9 @@ TEST_F(InfoPageTest, TheButtonsOpenTheMailLinkAndTheProfilePage)
         const UIKit::Rect frame = button->frame();
         clickMouse(*button->superview(), { frame.midX(), frame.midY() });
     }
-    EXPECT_EQ(m_opened, (std::vector<std::string> { InfoViewController::supportMailLink(), std::string(InfoSettings::kSocialProfileAddress) }));
+    EXPECT_EQ(m_opened,
+        (std::vector<std::string> { InfoViewController::supportMailLink(),
+            std::string(InfoSettings::kSocialProfileAddress) }));
 }
 
 TEST_F(InfoPageTest, TappingARowOpensNothing)
@@ -142,7 +147,8 @@ TEST_F(InfoPageTest, TappingARowOpensNothing)
     show(431);
     const auto table = m_info->tableView();
     for (int row = 0; row < 5; ++row) {
-        const UIKit::Rect frame = table->rectForRowAtIndexPath(UIKit::IndexPath::indexPathForRow(row, 0));
+        const UIKit::Rect frame
+            = table->rectForRowAtIndexPath(UIKit::IndexPath::indexPathForRow(row, 0));
         clickMouse(*table, { 20, frame.midY() });
     }
     EXPECT_TRUE(m_opened.empty());
@@ -154,7 +160,8 @@ TEST(InfoMailLinkTest, CarriesTheEscapedSubjectAndAnEmptyBody)
     const std::string version = Foundation::Bundle::infoValue("CFBundleShortVersionString").text();
     ASSERT_FALSE(version.empty());
     EXPECT_EQ(InfoViewController::supportMailLink(),
-        "mailto:?to=" + std::string(InfoSettings::kSupportEmailAddress) + "&subject=Swarmlyte%20v" + version + "&body=");
+        "mailto:?to=" + std::string(InfoSettings::kSupportEmailAddress) + "&subject=Swarmlyte%20v"
+            + version + "&body=");
 }
 
 TEST(InfoMailLinkTest, EscapesWhatMayNotStandInAURL)
@@ -173,7 +180,8 @@ TEST(InfoMailLinkTest, EscapesWhatMayNotStandInAURL)
         { "", "" },
     };
     for (const Case& escaping : cases)
-        EXPECT_EQ(InfoViewController::addingPercentEscapes(escaping.text), escaping.escaped) << escaping.text;
+        EXPECT_EQ(InfoViewController::addingPercentEscapes(escaping.text), escaping.escaped)
+            << escaping.text;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "support/Mouse.h"
 #include "PullToRefreshTableViewController.h"
 #include "UIKit/Application.h"
 #include "UIKit/Window.h"
 #include "Views/PullToRefreshHeaderView.h"
+#include "support/Mouse.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -100,8 +100,10 @@ TEST_F(PullToRefreshTest, ExactlyMinus65IsNotFarEnoughToArmButLettingGoThereRelo
     EXPECT_EQ(m_controller->reloads, 1);
     EXPECT_TRUE(m_controller->isReloading());
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kRefreshing);
-    EXPECT_TRUE(eventually([&] { return table().contentInset() == UIKit::EdgeInsets { 60, 0, 0, 0 } && offset() == -60; }))
-        << "the header stays in view, at " << offset();
+    EXPECT_TRUE(eventually([&] {
+        return table().contentInset() == UIKit::EdgeInsets { 60, 0, 0, 0 } && offset() == -60;
+    })) << "the header stays in view, at "
+        << offset();
 
     // While the reload runs, pulling changes nothing and letting go starts no second one.
     beginPull();
@@ -125,14 +127,16 @@ TEST_F(PullToRefreshTest, PullingPastMinus65ArmsAndComingBackDisarms)
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kReleaseToRefresh);
     dragTo(-65);
     ASSERT_EQ(offset(), -65);
-    EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kReleaseToRefresh) << "-65 itself does not disarm";
+    EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kReleaseToRefresh)
+        << "-65 itself does not disarm";
     dragTo(-40);
     ASSERT_EQ(offset(), -40);
     EXPECT_EQ(state(), Views::PullToRefreshHeaderView::kPullToRefresh);
     release(-40);
     EXPECT_EQ(m_controller->reloads, 0);
     EXPECT_FALSE(m_controller->isReloading());
-    EXPECT_TRUE(eventually([&] { return offset() == 0; })) << "the table springs back, to " << offset();
+    EXPECT_TRUE(eventually([&] { return offset() == 0; }))
+        << "the table springs back, to " << offset();
 }
 
 TEST_F(PlainPullToRefreshTest, WithoutAnOverrideAPullOnlyLogsAndStaysRefreshing)

@@ -22,8 +22,8 @@ Value ids(std::int64_t id)
     return Value::list({ Value::integer(id) });
 }
 
-const Value fields = Value::list({ Value("id"), Value("name"), Value("status"), Value("downloadLimit"),
-    Value("downloadLimited") });
+const Value fields = Value::list({ Value("id"), Value("name"), Value("status"),
+    Value("downloadLimit"), Value("downloadLimited") });
 
 class DaemonRpcTest : public DaemonTest {
 protected:
@@ -54,7 +54,8 @@ TEST_F(DaemonRpcTest, TorrentCallsAreAnsweredOnceEachUnderTheirTag)
 
     const std::int64_t id = add(request, made);
     ASSERT_GT(id, 0);
-    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty()) << daemon.errorString().toStdString();
+    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty())
+        << daemon.errorString().toStdString();
     EXPECT_EQ(request.tRequest().sessionID(), daemon.sessionId().toStdString())
         << "the first call took the daemon's id from its 409 answer";
 
@@ -67,7 +68,9 @@ TEST_F(DaemonRpcTest, TorrentCallsAreAnsweredOnceEachUnderTheirTag)
 
     // The daemon ignores a stop while it still checks a new torrent, then starts it: stop a
     // running one.
-    const auto hasStatus = [&](std::int64_t status) { return details(request, id)["status"] == Value::integer(status); };
+    const auto hasStatus = [&](std::int64_t status) {
+        return details(request, id)["status"] == Value::integer(status);
+    };
     ASSERT_TRUE(eventually([&] { return hasStatus(kStatusDownloading); }))
         << "status " << details(request, id)["status"].text();
     request.torrentStop(ids(id));
@@ -77,13 +80,15 @@ TEST_F(DaemonRpcTest, TorrentCallsAreAnsweredOnceEachUnderTheirTag)
     QTest::qWait(500); // a start right after a stop is lost: the stop lands about 0.25 s later
     request.torrentStart(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentStart));
-    EXPECT_TRUE(eventually([&] { return details(request, id)["status"].integerValue() != kStatusStopped; }));
+    EXPECT_TRUE(eventually(
+        [&] { return details(request, id)["status"].integerValue() != kStatusStopped; }));
 
     request.torrentReannounce(ids(id));
     ASSERT_TRUE(awaitTag(kTagTorrentReannounce));
 
-    request.requestTorrentSet(Value::dictionary({ { "ids", ids(id) }, { "downloadLimit", Value::integer(77) },
-                                  { "downloadLimited", Value::boolean(true) } }),
+    request.requestTorrentSet(
+        Value::dictionary({ { "ids", ids(id) }, { "downloadLimit", Value::integer(77) },
+            { "downloadLimited", Value::boolean(true) } }),
         kTagTorrentSet);
     ASSERT_TRUE(awaitTag(kTagTorrentSet));
     const Value limited = details(request, id);
@@ -105,7 +110,8 @@ TEST_F(DaemonRpcTest, RemoveDeletesTheDataOnlyWhenAsked)
         int removeLocalData;
         bool dataRemains;
     };
-    for (const Case& c : { Case { QStringLiteral("delete.bin"), 1, false }, Case { QStringLiteral("keep.bin"), 0, true } }) {
+    for (const Case& c : { Case { QStringLiteral("delete.bin"), 1, false },
+             Case { QStringLiteral("keep.bin"), 0, true } }) {
         SCOPED_TRACE(c.name.toStdString());
         const TestBed::MadeTorrent made = maker.makeTorrent(128 * 1024, c.name);
         ASSERT_TRUE(made.isValid()) << made.errorString.toStdString();

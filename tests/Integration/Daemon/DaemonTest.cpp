@@ -15,9 +15,10 @@ namespace {
 std::vector<std::string> tagNames()
 {
     std::vector<std::string> names;
-    for (const int tag : { kTagTorrentList, kTagFileDetails, kTagTorrentStart, kTagTorrentStop,
-             kTagTorrentRemove, kTagTorrentReannounce, kTagTorrentSet, kTagTorrentAdd,
-             kTagTorrentAddFromLink, kTagSessionSet, kTagSessionGet, kTagSessionStats, kTagRequestFailed })
+    for (const int tag :
+        { kTagTorrentList, kTagFileDetails, kTagTorrentStart, kTagTorrentStop, kTagTorrentRemove,
+            kTagTorrentReannounce, kTagTorrentSet, kTagTorrentAdd, kTagTorrentAddFromLink,
+            kTagSessionSet, kTagSessionGet, kTagSessionStats, kTagRequestFailed })
         names.push_back(std::to_string(tag));
     return names;
 }
@@ -57,21 +58,24 @@ std::optional<Value> DaemonTest::awaitTag(int tag, int timeoutMs)
 {
     const std::string name = std::to_string(tag);
     std::optional<Value> found;
-    static_cast<void>(QTest::qWaitFor([&] {
-        for (; m_seen < recorder.posted().size(); ++m_seen) {
-            const auto& posted = recorder.posted()[m_seen];
-            if (posted.name == name || posted.name == "666") {
-                if (posted.name == name)
-                    found = posted.object;
-                else if (posted.object.isError())
-                    ADD_FAILURE() << "666 instead of " << name << ": " << posted.object.errorValue().code()
-                                  << " " << posted.object.errorValue().localizedDescription();
-                ++m_seen;
-                return true;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            for (; m_seen < recorder.posted().size(); ++m_seen) {
+                const auto& posted = recorder.posted()[m_seen];
+                if (posted.name == name || posted.name == "666") {
+                    if (posted.name == name)
+                        found = posted.object;
+                    else if (posted.object.isError())
+                        ADD_FAILURE() << "666 instead of " << name << ": "
+                                      << posted.object.errorValue().code() << " "
+                                      << posted.object.errorValue().localizedDescription();
+                    ++m_seen;
+                    return true;
+                }
             }
-        }
-        return false;
-    }, timeoutMs));
+            return false;
+        },
+        timeoutMs));
     return found;
 }
 

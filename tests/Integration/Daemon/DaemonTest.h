@@ -24,7 +24,8 @@ protected:
 
     void SetUp() override;
 
-    std::shared_ptr<TransmissionServerSettings> makeSettings(quint16 port, bool https = false) const;
+    std::shared_ptr<TransmissionServerSettings> makeSettings(
+        quint16 port, bool https = false) const;
     // The object of the next notification named by `tag`, waiting for it; nothing after the
     // time-out or when "666" comes instead.
     std::optional<Foundation::Value> awaitTag(int tag, int timeoutMs = 10000);

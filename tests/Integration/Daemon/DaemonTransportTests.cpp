@@ -46,7 +46,8 @@ TEST_F(DaemonTransportTest, RestartedDaemonIsAnsweredAfterANewHandshake)
     request.requestSessionStats();
     ASSERT_TRUE(awaitTag(kTagSessionStats));
     EXPECT_NE(request.tRequest().sessionID(), firstId);
-    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty()) << daemon.errorString().toStdString();
+    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty())
+        << daemon.errorString().toStdString();
     EXPECT_EQ(request.tRequest().sessionID(), daemon.sessionId().toStdString());
     EXPECT_EQ(postedCount(kTagRequestFailed), 0);
 }
@@ -76,8 +77,10 @@ private:
 TEST_F(DaemonTransportTest, TheDaemonsGzippedReplyIsInflated)
 {
     // The test bed's own call learns the session id.
-    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty()) << daemon.errorString().toStdString();
-    auto request = std::make_shared<PostRequest>("http://127.0.0.1:" + std::to_string(daemon.port()) + "/transmission/rpc",
+    ASSERT_FALSE(daemon.rpc(QStringLiteral("session-stats")).isEmpty())
+        << daemon.errorString().toStdString();
+    auto request = std::make_shared<PostRequest>(
+        "http://127.0.0.1:" + std::to_string(daemon.port()) + "/transmission/rpc",
         R"({"method":"session-get","arguments":{},"tag":200})");
     request->setUsername(daemon.user().toStdString());
     request->setPassword(daemon.password().toStdString());
@@ -120,7 +123,8 @@ TEST_F(DaemonHttpsTest, TrustedCertificateIsAnswered)
     QSslConfiguration::setDefaultConfiguration(trusting);
 
     BTServerRequest request(makeSettings(proxy->port(), true));
-    EXPECT_EQ(request.tRequest().url(), "https://127.0.0.1:" + std::to_string(proxy->port()) + "/transmission/rpc");
+    EXPECT_EQ(request.tRequest().url(),
+        "https://127.0.0.1:" + std::to_string(proxy->port()) + "/transmission/rpc");
     request.requestSessionGet();
     const std::optional<Value> session = awaitTag(kTagSessionGet);
     ASSERT_TRUE(session);
@@ -138,7 +142,8 @@ TEST_F(DaemonHttpsTest, UntrustedCertificateFailsWithTheSslMessage)
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code(), 1);
     EXPECT_EQ(failure->localizedDescription(),
-        "A connection failure occurred: SSL problem (possibly a bad/expired/self-signed certificate)");
+        "A connection failure occurred: SSL problem (possibly a bad/expired/self-signed "
+        "certificate)");
     QTest::qWait(300);
     EXPECT_EQ(postedCount(kTagRequestFailed), 1);
 }

@@ -206,13 +206,15 @@ TEST_F(SecretServiceTest, TheAccountsFiledAreListedAcrossRunsUntilRemoved)
     EXPECT_TRUE(later.isAvailable());
 
     // An account found in the keyring joins the list, also when the list file was lost.
-    QFile::remove(QString::fromStdString(Foundation::FileManager::appendingPathComponent(
-        Foundation::Paths::documentsDirectory(), Security::KeychainCredentialStore::accountListFileName)));
+    QFile::remove(QString::fromStdString(
+        Foundation::FileManager::appendingPathComponent(Foundation::Paths::documentsDirectory(),
+            Security::KeychainCredentialStore::accountListFileName)));
     useNewStore();
     auto& fresh = Security::CredentialStore::current();
     EXPECT_TRUE(fresh.accounts().empty());
     std::optional<std::string> second;
-    fresh.find("second/pwd", [&](std::optional<std::string> secret) { second = std::move(secret); });
+    fresh.find(
+        "second/pwd", [&](std::optional<std::string> secret) { second = std::move(secret); });
     fresh.waitForPendingJobs();
     EXPECT_EQ(second, "two");
     EXPECT_EQ(fresh.accounts(), std::vector<std::string> { "second/pwd" });

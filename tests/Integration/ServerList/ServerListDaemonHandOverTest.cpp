@@ -42,13 +42,16 @@ TEST_F(ServerListDaemonHandOverTest, AHandedOverTorrentFileReachesThePickedDaemo
 
     openScreen();
     addThroughForm(*makeRecord("Not this one", "127.0.0.1", "1"));
-    auto daemonRecord = makeRecord("Test daemon", "127.0.0.1", std::to_string(m_daemon.port()), m_daemon.password().toStdString());
+    auto daemonRecord = makeRecord("Test daemon", "127.0.0.1", std::to_string(m_daemon.port()),
+        m_daemon.password().toStdString());
     daemonRecord->setUser(m_daemon.user().toStdString());
     addThroughForm(*daemonRecord);
     ASSERT_FALSE(daemonHolds("handed-over-sample"));
 
-    const std::string url = QUrl::fromLocalFile(torrent.torrentPath).toString(QUrl::FullyEncoded).toStdString();
-    m_appDelegate->openURL(UIKit::Application::sharedApplication(), Foundation::Value::url(url), {}, {});
+    const std::string url
+        = QUrl::fromLocalFile(torrent.torrentPath).toString(QUrl::FullyEncoded).toStdString();
+    m_appDelegate->openURL(
+        UIKit::Application::sharedApplication(), Foundation::Value::url(url), {}, {});
     AddFileViewController* screen = presentedAddFile();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->serverPicker()->numberOfRowsInComponent(0), 2);

@@ -35,7 +35,8 @@ TEST_F(ServerListLaunchTest, ServersShowAtOnceAndTheirPasswordsFollowWhenTheStor
 
     registerInterfaceClasses();
     UIKit::Application& application = UIKit::Application::sharedApplication();
-    const UIKit::InterfaceFile file = UIKit::InterfaceFile::load("MainWindow", application.asInterfaceObject());
+    const UIKit::InterfaceFile file
+        = UIKit::InterfaceFile::load("MainWindow", application.asInterfaceObject());
     ASSERT_TRUE(file.ok()) << file.error();
     application.keepTopLevelObjects(file.objects());
     application.finishLaunching({});
@@ -44,13 +45,15 @@ TEST_F(ServerListLaunchTest, ServersShowAtOnceAndTheirPasswordsFollowWhenTheStor
     const auto navigation = std::dynamic_pointer_cast<UIKit::NavigationController>(
         delegate->tabBarController()->viewControllers()[0]);
     ASSERT_TRUE(navigation);
-    const auto servers = std::dynamic_pointer_cast<ServerListViewController>(navigation->viewControllers()[0]);
+    const auto servers
+        = std::dynamic_pointer_cast<ServerListViewController>(navigation->viewControllers()[0]);
     ASSERT_TRUE(servers);
     spin(100);
 
     EXPECT_TRUE(delegate->window()->widget()->isVisible());
     ASSERT_EQ(servers->serverSettingsList().size(), 2u);
-    EXPECT_EQ(servers->tableView()->visibleCells().size(), 2u) << "the rows show what the archive held";
+    EXPECT_EQ(servers->tableView()->visibleCells().size(), 2u)
+        << "the rows show what the archive held";
     EXPECT_TRUE(servers->noServersLabel()->isHidden());
     const auto& list = servers->serverSettingsList();
     EXPECT_TRUE(store.hasPendingJobs()) << "nothing waited for the keychain";
@@ -58,7 +61,8 @@ TEST_F(ServerListLaunchTest, ServersShowAtOnceAndTheirPasswordsFollowWhenTheStor
     EXPECT_TRUE(list[0]->pwd().isAbsent());
 
     store.release();
-    ASSERT_TRUE(eventually([&] { return !list[0]->passwordsPending() && !list[1]->passwordsPending(); }));
+    ASSERT_TRUE(
+        eventually([&] { return !list[0]->passwordsPending() && !list[1]->passwordsPending(); }));
     EXPECT_EQ(list[0]->pwd().text(), "living-room-pw");
     EXPECT_EQ(list[1]->sslPwd().text(), "seedbox-tls-pw");
     EXPECT_TRUE(list[1]->pwd().isText()) << "an empty password is kept as the empty text";

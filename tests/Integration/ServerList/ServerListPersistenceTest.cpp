@@ -15,7 +15,9 @@ namespace {
 QJsonObject describeArchive(const QString& path)
 {
     QProcess python;
-    python.start("python3", { QStringLiteral(SWARMLYTE_SOURCE_DIR "/tests/Classes/ServerSettings/describe_archive.py"), path });
+    python.start("python3",
+        { QStringLiteral(SWARMLYTE_SOURCE_DIR "/tests/Classes/ServerSettings/describe_archive.py"),
+            path });
     if (!python.waitForFinished(30000) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
@@ -25,10 +27,12 @@ QJsonObject describeArchive(const QString& path)
 
 using ServerListPersistenceTest = ServerListTest;
 
-TEST_F(ServerListPersistenceTest, ServersAddedThroughTheFormSurviveTerminationWithoutTheirPasswordsInTheFile)
+TEST_F(ServerListPersistenceTest,
+    ServersAddedThroughTheFormSurviveTerminationWithoutTheirPasswordsInTheFile)
 {
     openScreen();
-    addThroughForm(*makeRecord("Living room", "nas.local", "9091", "first-secret-Pw", "first-tls-Pw"));
+    addThroughForm(
+        *makeRecord("Living room", "nas.local", "9091", "first-secret-Pw", "first-tls-Pw"));
     addThroughForm(*makeRecord("Seedbox", "seedbox.example.net", "443", "second-secret-Pw", ""));
     Foundation::NotificationCenter::defaultCenter().post(
         UIKit::UIApplicationWillTerminateNotification, &UIKit::Application::sharedApplication());
@@ -50,7 +54,8 @@ TEST_F(ServerListPersistenceTest, ServersAddedThroughTheFormSurviveTerminationWi
     const QStringList hosts { "nas.local", "seedbox.example.net" };
     for (int index = 0; index < 2; ++index) {
         const QJsonObject record = records[index].toObject();
-        EXPECT_EQ(record.value("class").toObject().value("classname").toString(), "TransmissionServerSettings");
+        EXPECT_EQ(record.value("class").toObject().value("classname").toString(),
+            "TransmissionServerSettings");
         const QJsonObject keys = record.value("keys").toObject();
         EXPECT_EQ(keys.value("kKeyTSSname").toString(), names[index]);
         EXPECT_EQ(keys.value("kKeyTSSip").toString(), hosts[index]);

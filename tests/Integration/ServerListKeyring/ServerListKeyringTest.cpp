@@ -49,13 +49,16 @@ protected:
     // How many entries the keyring itself holds for the application.
     static int keyringEntryCount()
     {
-        return int(secretTool({ "search", "--all", "server", "Swarmlyte" }).value_or("").count("\nsecret = "));
+        return int(secretTool({ "search", "--all", "server", "Swarmlyte" })
+                       .value_or("")
+                       .count("\nsecret = "));
     }
 
     // The keyring's own secret for `account`; nothing when it holds none.
     static std::optional<std::string> keyringSecret(const std::string& account)
     {
-        const auto secret = secretTool({ "lookup", "server", "Swarmlyte", "user", QString::fromStdString(account) });
+        const auto secret = secretTool(
+            { "lookup", "server", "Swarmlyte", "user", QString::fromStdString(account) });
         return secret ? std::optional<std::string>(secret->toStdString()) : std::nullopt;
     }
 };
@@ -63,9 +66,11 @@ protected:
 TEST_F(ServerListKeyringTest, PasswordsSavedByTheListComeBackFromTheSecretService)
 {
     openScreen();
-    addThroughForm(*makeRecord("Living room", "nas.local", "9091", "keyring-secret-Pw", "keyring-tls-Pw"));
+    addThroughForm(
+        *makeRecord("Living room", "nas.local", "9091", "keyring-secret-Pw", "keyring-tls-Pw"));
     postWillTerminate();
-    ASSERT_TRUE(Security::CredentialStore::current().isAvailable()) << "the keyring refused the passwords";
+    ASSERT_TRUE(Security::CredentialStore::current().isAvailable())
+        << "the keyring refused the passwords";
 
     QFile file(QString::fromStdString(archivePath()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

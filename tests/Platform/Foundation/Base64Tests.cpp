@@ -21,14 +21,10 @@ TEST_P(Base64Vectors, MatchesTheStandard)
     EXPECT_EQ(Base64::decode(GetParam().text), std::optional<std::string>(GetParam().bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vectors, testing::Values(
-    VectorCase { "", "" },
-    VectorCase { "f", "Zg==" },
-    VectorCase { "fo", "Zm8=" },
-    VectorCase { "foo", "Zm9v" },
-    VectorCase { "foob", "Zm9vYg==" },
-    VectorCase { "fooba", "Zm9vYmE=" },
-    VectorCase { "foobar", "Zm9vYmFy" }));
+INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vectors,
+    testing::Values(VectorCase { "", "" }, VectorCase { "f", "Zg==" }, VectorCase { "fo", "Zm8=" },
+        VectorCase { "foo", "Zm9v" }, VectorCase { "foob", "Zm9vYg==" },
+        VectorCase { "fooba", "Zm9vYmE=" }, VectorCase { "foobar", "Zm9vYmFy" }));
 
 TEST(Base64, EveryByteSurvivesTheRoundTrip)
 {
@@ -36,7 +32,8 @@ TEST(Base64, EveryByteSurvivesTheRoundTrip)
     for (int byte = 0; byte < 256; ++byte)
         bytes.push_back(char(byte));
     const std::string text = Base64::encode(bytes);
-    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+    EXPECT_EQ(
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
         std::string::npos);
     EXPECT_EQ(Base64::decode(text), bytes);
 }
@@ -59,7 +56,7 @@ TEST_P(Base64Invalid, DecodingGivesNothing)
     EXPECT_EQ(Base64::decode(GetParam()), std::nullopt) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Base64Invalid, testing::Values(
-    "Zm9v!", "Zm 9v", "Zm9v\n", "Zm-_", "Z", "Zg=", "Z===", "Zg==Zg==", "=Zm9"));
+INSTANTIATE_TEST_SUITE_P(Table, Base64Invalid,
+    testing::Values("Zm9v!", "Zm 9v", "Zm9v\n", "Zm-_", "Z", "Zg=", "Z===", "Zg==Zg==", "=Zm9"));
 
 } // namespace

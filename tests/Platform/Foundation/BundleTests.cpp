@@ -15,7 +15,8 @@ std::string projectVersion()
     QFile lists(QStringLiteral(SWARMLYTE_SOURCE_DIR "/CMakeLists.txt"));
     if (!lists.open(QIODevice::ReadOnly))
         return {};
-    const QRegularExpression project(QStringLiteral(R"(project\(\s*Swarmlyte\s+VERSION\s+([0-9.]+))"));
+    const QRegularExpression project(
+        QStringLiteral(R"(project\(\s*Swarmlyte\s+VERSION\s+([0-9.]+))"));
     return project.match(QString::fromUtf8(lists.readAll())).captured(1).toStdString();
 }
 

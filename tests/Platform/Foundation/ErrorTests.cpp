@@ -16,7 +16,9 @@ TEST(Error, DescriptionComesFromTheUserInformation)
     EXPECT_EQ(described.userInfo()[Error::localizedDescriptionKey], Value("Connection refused"));
 
     EXPECT_EQ(Error("Error", 666).localizedDescription(), "");
-    EXPECT_EQ(Error("Error", 1, Value::dictionary({ { "other", Value("x") } })).localizedDescription(), "");
+    EXPECT_EQ(
+        Error("Error", 1, Value::dictionary({ { "other", Value("x") } })).localizedDescription(),
+        "");
 }
 
 TEST(Error, TravelsInsideAValue)

@@ -107,7 +107,8 @@ TEST(FileManager, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
     TemporaryFolder folder;
     const std::string path = folder.file("servers.plist");
     ASSERT_TRUE(FileManager::writeFileAtomically(path, "old contents"));
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(FileManager::writeFileAtomically(path, "new contents"));
     EXPECT_EQ(FileManager::readFile(path), "old contents");
 }
@@ -150,18 +151,18 @@ class AppendingPathComponent : public testing::TestWithParam<JoinCase> { };
 
 TEST_P(AppendingPathComponent, JoinsWithOneSlash)
 {
-    EXPECT_EQ(FileManager::appendingPathComponent(GetParam().path, GetParam().component), GetParam().joined);
+    EXPECT_EQ(FileManager::appendingPathComponent(GetParam().path, GetParam().component),
+        GetParam().joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AppendingPathComponent, testing::Values(
-    JoinCase { "/tmp", "scratch.tiff", "/tmp/scratch.tiff" },
-    JoinCase { "/tmp/", "scratch.tiff", "/tmp/scratch.tiff" },
-    JoinCase { "/", "scratch.tiff", "/scratch.tiff" },
-    JoinCase { "", "scratch.tiff", "scratch.tiff" },
-    JoinCase { "/tmp", "/scratch.tiff", "/tmp/scratch.tiff" },
-    JoinCase { "/tmp/", "/scratch.tiff", "/tmp/scratch.tiff" },
-    JoinCase { "/tmp", "", "/tmp" },
-    JoinCase { "Documents", "Inbox/a.torrent", "Documents/Inbox/a.torrent" }));
+INSTANTIATE_TEST_SUITE_P(Table, AppendingPathComponent,
+    testing::Values(JoinCase { "/tmp", "scratch.tiff", "/tmp/scratch.tiff" },
+        JoinCase { "/tmp/", "scratch.tiff", "/tmp/scratch.tiff" },
+        JoinCase { "/", "scratch.tiff", "/scratch.tiff" },
+        JoinCase { "", "scratch.tiff", "scratch.tiff" },
+        JoinCase { "/tmp", "/scratch.tiff", "/tmp/scratch.tiff" },
+        JoinCase { "/tmp/", "/scratch.tiff", "/tmp/scratch.tiff" }, JoinCase { "/tmp", "", "/tmp" },
+        JoinCase { "Documents", "Inbox/a.torrent", "Documents/Inbox/a.torrent" }));
 
 struct LastCase {
     const char* path;
@@ -175,14 +176,10 @@ TEST_P(LastPathComponent, GivesTheFileName)
     EXPECT_EQ(FileManager::lastPathComponent(GetParam().path), GetParam().last);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LastPathComponent, testing::Values(
-    LastCase { "/tmp/scratch.tiff", "scratch.tiff" },
-    LastCase { "/tmp/scratch", "scratch" },
-    LastCase { "/tmp/", "tmp" },
-    LastCase { "scratch///", "scratch" },
-    LastCase { "scratch", "scratch" },
-    LastCase { "/", "/" },
-    LastCase { "///", "/" },
-    LastCase { "", "" }));
+INSTANTIATE_TEST_SUITE_P(Table, LastPathComponent,
+    testing::Values(LastCase { "/tmp/scratch.tiff", "scratch.tiff" },
+        LastCase { "/tmp/scratch", "scratch" }, LastCase { "/tmp/", "tmp" },
+        LastCase { "scratch///", "scratch" }, LastCase { "scratch", "scratch" },
+        LastCase { "/", "/" }, LastCase { "///", "/" }, LastCase { "", "" }));
 
 } // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 using Foundation::Decimal;
-using Foundation::Value;
 using Foundation::format;
+using Foundation::Value;
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST_P(FormatReal, GivesTheCLibrarysDigits)
     EXPECT_EQ(format("%.2lf", Value::real(value)), cLibrary("%.2lf", value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatReal, testing::Values(1.005, 2.675, 0.125, 0.375, -0.0, -5.0, 999.995, 12.3456, 1e300));
+INSTANTIATE_TEST_SUITE_P(Table, FormatReal,
+    testing::Values(1.005, 2.675, 0.125, 0.375, -0.0, -5.0, 999.995, 12.3456, 1e300));
 
 // The quick way of a plain precision must give the C library's text for every double: the
 // daemon's fractions times a hundred, exact ties at the last kept digit (which go to even),
@@ -49,16 +50,18 @@ TEST(Format, FixedTextIsTheCLibrarysTextForEveryKindOfDouble)
         values.push_back(tenThousandths / 10000.0 * 100);
     for (int eighths = -8000; eighths <= 8000; ++eighths) {
         const double tie = eighths / 8.0 / 100;
-        values.insert(values.end(), { eighths / 8.0, tie, std::nextafter(tie, 1.0), std::nextafter(tie, -1.0) });
+        values.insert(values.end(),
+            { eighths / 8.0, tie, std::nextafter(tie, 1.0), std::nextafter(tie, -1.0) });
     }
     std::mt19937_64 random(2024);
     for (int i = 0; i < 150000; ++i) {
         values.push_back(std::bit_cast<double>(random()));
         values.push_back(double(random() % 100000000) / 1000000 * 1.0000001);
     }
-    values.insert(values.end(), { 0.0, -0.0, 1e300, -1e-320, std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("") });
+    values.insert(values.end(),
+        { 0.0, -0.0, 1e300, -1e-320, std::numeric_limits<double>::max(),
+            std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+            -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("") });
     for (const double value : values) {
         for (const int decimals : { 2, 0, 4 }) {
             const std::string pattern = "%." + std::to_string(decimals) + "f";
@@ -67,7 +70,8 @@ TEST(Format, FixedTextIsTheCLibrarysTextForEveryKindOfDouble)
         }
     }
     EXPECT_EQ(format("%.2lf%%", 12.345), cLibrary("%.2lf%%", 12.345));
-    EXPECT_EQ(format("%.80f", 0.1), cLibrary("%.80f", 0.1)) << "more digits than the quick way takes";
+    EXPECT_EQ(format("%.80f", 0.1), cLibrary("%.80f", 0.1))
+        << "more digits than the quick way takes";
 }
 
 TEST(Format, KnownTexts)

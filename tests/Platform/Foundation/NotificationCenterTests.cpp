@@ -60,7 +60,8 @@ TEST_F(NotificationCenterTest, CarriesSenderAndObject)
 {
     Notification received;
     center.addObserver(&observerA, "receiveResponse", [&](const Notification& n) { received = n; });
-    center.post("receiveResponse", &senderOne, Value::dictionary({ { "tag", Value::integer(101) } }));
+    center.post(
+        "receiveResponse", &senderOne, Value::dictionary({ { "tag", Value::integer(101) } }));
     EXPECT_EQ(received.name, "receiveResponse");
     EXPECT_EQ(received.sender, &senderOne);
     EXPECT_EQ(received.object["tag"].integerValue(), 101);

@@ -137,10 +137,10 @@ TEST(SortDescriptor, ALaterDescriptorOrdersWhatTheFirstFindsEqual)
 // and texts sharing long beginnings, differing in case, beyond ASCII or with a NUL byte.
 Value randomValue(std::mt19937& random, bool texts)
 {
-    static const char* const words[] = { "Debian.Live", "debian.live", "DEBIAN.LIVE.", "Émile", "émile",
-        "Яблоко", "яблоко", "ΣΟΦΙΑ", "σοφια", "straße", "STRASSE", "a\xFF", "", "zeta" };
-    static const char* const decimals[] = { "0.1", "0.10000000000000000001", "0.09999999999999999999",
-        "2.5", "-1.0005", "12345678901234567890.5", "1e-40", "-0" };
+    static const char* const words[] = { "Debian.Live", "debian.live", "DEBIAN.LIVE.", "Émile",
+        "émile", "Яблоко", "яблоко", "ΣΟΦΙΑ", "σοφια", "straße", "STRASSE", "a\xFF", "", "zeta" };
+    static const char* const decimals[] = { "0.1", "0.10000000000000000001",
+        "0.09999999999999999999", "2.5", "-1.0005", "12345678901234567890.5", "1e-40", "-0" };
     switch (random() % (texts ? 3 : 8)) {
     case 0: {
         std::string text = words[random() % std::size(words)];
@@ -166,7 +166,8 @@ Value randomValue(std::mt19937& random, bool texts)
     case 6:
         return Value::integer(std::int64_t(random()) * 4096);
     default:
-        return Value::integer(std::numeric_limits<std::int64_t>::max() - std::int64_t(random() % 3));
+        return Value::integer(
+            std::numeric_limits<std::int64_t>::max() - std::int64_t(random() % 3));
     }
 }
 
@@ -191,14 +192,16 @@ TEST(SortDescriptor, OrdersExactlyAsAStableSortByThePairComparison)
                 Value value = randomValue(random, false);
                 while (numbersOnly && !value.isNumber() && !value.isAbsent())
                     value = randomValue(random, false);
-                row->columns.push_back(c == 0 && trial % 3 == 1 ? randomValue(random, true) : value);
+                row->columns.push_back(
+                    c == 0 && trial % 3 == 1 ? randomValue(random, true) : value);
             }
             rows.push_back(std::move(row));
         }
         if (trial % 5 == 4)
             rows.push_back(nullptr);
         std::vector<SortDescriptor> descriptors {
-            SortDescriptor("a", trial % 2 == 0, trial % 3 == 1 ? Comparison::CaseInsensitiveCompare : Comparison::Compare),
+            SortDescriptor("a", trial % 2 == 0,
+                trial % 3 == 1 ? Comparison::CaseInsensitiveCompare : Comparison::Compare),
             SortDescriptor("b", trial % 4 < 2),
         };
         if (trial % 7 == 0)
@@ -224,7 +227,8 @@ TEST(SortDescriptor, OrdersExactlyAsAStableSortByThePairComparison)
         };
         ASSERT_EQ(indices(sorted), indices(expected)) << "trial " << trial;
         Foundation::sortUsingDescriptors(sorted, descriptors);
-        ASSERT_EQ(indices(sorted), indices(expected)) << "sorting again changes nothing, trial " << trial;
+        ASSERT_EQ(indices(sorted), indices(expected))
+            << "sorting again changes nothing, trial " << trial;
     }
 }
 

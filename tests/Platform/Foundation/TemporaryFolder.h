@@ -9,9 +9,11 @@ class TemporaryFolder final {
 public:
     TemporaryFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "swarmlyte-test-XXXXXX").string();
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / "swarmlyte-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
-            throw std::filesystem::filesystem_error("mkdtemp", std::make_error_code(std::errc::io_error));
+            throw std::filesystem::filesystem_error(
+                "mkdtemp", std::make_error_code(std::errc::io_error));
         m_path = pattern;
     }
     ~TemporaryFolder()

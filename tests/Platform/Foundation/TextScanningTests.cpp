@@ -28,25 +28,19 @@ TEST_P(IntegerPrefix, ReadsTheLeadingInteger)
     EXPECT_EQ(TextScanning::intPrefix(GetParam().text), GetParam().int32);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntegerPrefix, testing::Values(
-    IntegerCase { "", 0, 0 },
-    IntegerCase { "  12", 12, 12 },
-    IntegerCase { "\t\n 12 34", 12, 12 },
-    IntegerCase { "-7x", -7, -7 },
-    IntegerCase { "+3", 3, 3 },
-    IntegerCase { "abc", 0, 0 },
-    IntegerCase { "-", 0, 0 },
-    IntegerCase { "--5", 0, 0 },
-    IntegerCase { "- 5", 0, 0 },
-    IntegerCase { "3.9", 3, 3 },
-    IntegerCase { "007", 7, 7 },
-    IntegerCase { "2147483648", 2147483648, std::numeric_limits<int>::max() },
-    IntegerCase { "-2147483649", -2147483649, std::numeric_limits<int>::min() },
-    IntegerCase { "9223372036854775807", largest, std::numeric_limits<int>::max() },
-    IntegerCase { "9223372036854775808", largest, std::numeric_limits<int>::max() },
-    IntegerCase { "99999999999999999999999", largest, std::numeric_limits<int>::max() },
-    IntegerCase { "-9223372036854775808", smallest, std::numeric_limits<int>::min() },
-    IntegerCase { "-9223372036854775809", smallest, std::numeric_limits<int>::min() }));
+INSTANTIATE_TEST_SUITE_P(Table, IntegerPrefix,
+    testing::Values(IntegerCase { "", 0, 0 }, IntegerCase { "  12", 12, 12 },
+        IntegerCase { "\t\n 12 34", 12, 12 }, IntegerCase { "-7x", -7, -7 },
+        IntegerCase { "+3", 3, 3 }, IntegerCase { "abc", 0, 0 }, IntegerCase { "-", 0, 0 },
+        IntegerCase { "--5", 0, 0 }, IntegerCase { "- 5", 0, 0 }, IntegerCase { "3.9", 3, 3 },
+        IntegerCase { "007", 7, 7 },
+        IntegerCase { "2147483648", 2147483648, std::numeric_limits<int>::max() },
+        IntegerCase { "-2147483649", -2147483649, std::numeric_limits<int>::min() },
+        IntegerCase { "9223372036854775807", largest, std::numeric_limits<int>::max() },
+        IntegerCase { "9223372036854775808", largest, std::numeric_limits<int>::max() },
+        IntegerCase { "99999999999999999999999", largest, std::numeric_limits<int>::max() },
+        IntegerCase { "-9223372036854775808", smallest, std::numeric_limits<int>::min() },
+        IntegerCase { "-9223372036854775809", smallest, std::numeric_limits<int>::min() }));
 
 struct DoubleCase {
     const char* text;
@@ -60,21 +54,12 @@ TEST_P(DoublePrefix, ReadsTheLeadingNumber)
     EXPECT_EQ(TextScanning::doublePrefix(GetParam().text), GetParam().real);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DoublePrefix, testing::Values(
-    DoubleCase { "", 0 },
-    DoubleCase { "1.5e3xyz", 1500 },
-    DoubleCase { " -0.25", -0.25 },
-    DoubleCase { "e5", 0 },
-    DoubleCase { "1e", 1 },
-    DoubleCase { "1e-2", 0.01 },
-    DoubleCase { "+.5", 0.5 },
-    DoubleCase { "1.2.3", 1.2 },
-    DoubleCase { "0.045", 0.045 },
-    DoubleCase { "1,5", 1 },
-    DoubleCase { "inf", 0 },
-    DoubleCase { "nan", 0 },
-    DoubleCase { "0x10", 0 },
-    DoubleCase { "abc", 0 }));
+INSTANTIATE_TEST_SUITE_P(Table, DoublePrefix,
+    testing::Values(DoubleCase { "", 0 }, DoubleCase { "1.5e3xyz", 1500 },
+        DoubleCase { " -0.25", -0.25 }, DoubleCase { "e5", 0 }, DoubleCase { "1e", 1 },
+        DoubleCase { "1e-2", 0.01 }, DoubleCase { "+.5", 0.5 }, DoubleCase { "1.2.3", 1.2 },
+        DoubleCase { "0.045", 0.045 }, DoubleCase { "1,5", 1 }, DoubleCase { "inf", 0 },
+        DoubleCase { "nan", 0 }, DoubleCase { "0x10", 0 }, DoubleCase { "abc", 0 }));
 
 struct FloatCase {
     const char* text;
@@ -88,17 +73,13 @@ TEST_P(FloatPrefix, ReadsTheLeadingNumberInSinglePrecision)
     EXPECT_EQ(TextScanning::floatPrefix(GetParam().text), GetParam().real);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FloatPrefix, testing::Values(
-    FloatCase { "", 0 },
-    FloatCase { " 1.13", 1.13f },
-    FloatCase { "2.5x", 2.5f },
-    FloatCase { "-0.1", -0.1f },
-    FloatCase { "abc", 0 },
-    FloatCase { "9e99", std::numeric_limits<float>::max() },
-    FloatCase { "-9e99", -std::numeric_limits<float>::max() },
-    FloatCase { "1e-99", 0 },
-    // The nearest float of the text itself, not of its nearest double.
-    FloatCase { "1.00000005960464477550", 1.0000001f }));
+INSTANTIATE_TEST_SUITE_P(Table, FloatPrefix,
+    testing::Values(FloatCase { "", 0 }, FloatCase { " 1.13", 1.13f }, FloatCase { "2.5x", 2.5f },
+        FloatCase { "-0.1", -0.1f }, FloatCase { "abc", 0 },
+        FloatCase { "9e99", std::numeric_limits<float>::max() },
+        FloatCase { "-9e99", -std::numeric_limits<float>::max() }, FloatCase { "1e-99", 0 },
+        // The nearest float of the text itself, not of its nearest double.
+        FloatCase { "1.00000005960464477550", 1.0000001f }));
 
 TEST(TextScanning, ReadsAPointInAGermanLocale)
 {

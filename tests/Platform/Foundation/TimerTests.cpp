@@ -112,7 +112,8 @@ TEST(Timer, FiringAfterAZeroDelayFiresAtTheNextTurnThenEveryPeriod)
     int fired = 0;
     auto timer = Timer::scheduledTimerFiringAfter(0, 0.3, true, [&] { ++fired; });
     EXPECT_EQ(fired, 0) << "not from within the call that made it";
-    EXPECT_TRUE(spinUntil([&] { return fired == 1; }, 0.15)) << "the first firing does not wait for the period";
+    EXPECT_TRUE(spinUntil([&] { return fired == 1; }, 0.15))
+        << "the first firing does not wait for the period";
     EXPECT_EQ(timer->timeInterval(), 0.3);
     spinFor(0.1);
     EXPECT_EQ(fired, 1) << "the second firing waits a period";
@@ -120,7 +121,8 @@ TEST(Timer, FiringAfterAZeroDelayFiresAtTheNextTurnThenEveryPeriod)
     EXPECT_TRUE(timer->isValid());
 }
 
-// While the run loop tracks (a scroll view follows a drag), Default timers wait and Common ones fire.
+// While the run loop tracks (a scroll view follows a drag), Default timers wait and Common ones
+// fire.
 class TrackingTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -134,9 +136,12 @@ TEST_F(TrackingTest, ADefaultTimerWaitsAndFiresOnceAfterTrackingWhileACommonOneF
 {
     int defaultFired = 0;
     int commonFired = 0;
-    auto waiting = Timer::scheduledTimer(0.2, true, [&] { ++defaultFired; }, RunLoopMode::Default);
-    auto common = Timer::scheduledTimer(0.05, true, [&] { ++commonFired; }, RunLoopMode::Common);
-    EXPECT_EQ(Timer::scheduledTimer(1, false, [] {})->mode(), RunLoopMode::Common) << "unless told otherwise";
+    auto waiting = Timer::scheduledTimer(
+        0.2, true, [&] { ++defaultFired; }, RunLoopMode::Default);
+    auto common = Timer::scheduledTimer(
+        0.05, true, [&] { ++commonFired; }, RunLoopMode::Common);
+    EXPECT_EQ(Timer::scheduledTimer(1, false, [] {})->mode(), RunLoopMode::Common)
+        << "unless told otherwise";
     RunLoop::beginTracking();
     EXPECT_TRUE(RunLoop::isTracking());
     spinFor(0.5);
@@ -155,7 +160,8 @@ TEST_F(TrackingTest, ADefaultTimerWaitsAndFiresOnceAfterTrackingWhileACommonOneF
 TEST_F(TrackingTest, AOneShotDefaultTimerDueDuringTrackingStaysValidUntilItFires)
 {
     int fired = 0;
-    auto timer = Timer::scheduledTimer(0.01, false, [&] { ++fired; }, RunLoopMode::Default);
+    auto timer = Timer::scheduledTimer(
+        0.01, false, [&] { ++fired; }, RunLoopMode::Default);
     RunLoop::beginTracking();
     spinFor(0.1);
     EXPECT_EQ(fired, 0);
@@ -171,8 +177,10 @@ TEST_F(TrackingTest, AWaitingTimerThatIsInvalidatedOrDestroyedNeverFires)
 {
     int invalidatedFired = 0;
     int destroyedFired = 0;
-    auto invalidated = Timer::scheduledTimer(0.01, true, [&] { ++invalidatedFired; }, RunLoopMode::Default);
-    auto destroyed = Timer::scheduledTimer(0.01, false, [&] { ++destroyedFired; }, RunLoopMode::Default);
+    auto invalidated = Timer::scheduledTimer(
+        0.01, true, [&] { ++invalidatedFired; }, RunLoopMode::Default);
+    auto destroyed = Timer::scheduledTimer(
+        0.01, false, [&] { ++destroyedFired; }, RunLoopMode::Default);
     RunLoop::beginTracking();
     spinFor(0.05);
     invalidated->invalidate();
@@ -187,7 +195,8 @@ TEST_F(TrackingTest, AWaitingTimerThatIsInvalidatedOrDestroyedNeverFires)
 TEST_F(TrackingTest, NestedTrackingEndsWithTheLastEnd)
 {
     int fired = 0;
-    auto timer = Timer::scheduledTimer(0.01, false, [&] { ++fired; }, RunLoopMode::Default);
+    auto timer = Timer::scheduledTimer(
+        0.01, false, [&] { ++fired; }, RunLoopMode::Default);
     RunLoop::beginTracking();
     RunLoop::beginTracking();
     spinFor(0.05);
@@ -216,7 +225,8 @@ TEST(PerformAfterDelay, KeepsItsTargetAliveUntilTheActionRan)
     EXPECT_FALSE(ran);
     EXPECT_TRUE(spinUntil([&] { return ran; }));
     EXPECT_TRUE(aliveWhileRunning);
-    EXPECT_TRUE(spinUntil([&] { return watched.expired(); })) << "the target is released after the call";
+    EXPECT_TRUE(spinUntil([&] { return watched.expired(); }))
+        << "the target is released after the call";
 }
 
 TEST(PerformAfterDelay, RunsInTheOrderOfTheirDelays)

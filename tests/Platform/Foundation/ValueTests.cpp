@@ -14,7 +14,10 @@ static_assert(sizeof(Value) == 16);
 
 namespace {
 
-Value decimal(std::string_view text) { return Value::decimal(*Decimal::fromText(text)); }
+Value decimal(std::string_view text)
+{
+    return Value::decimal(*Decimal::fromText(text));
+}
 
 TEST(Value, AbsentIsNotNull)
 {
@@ -58,24 +61,22 @@ TEST_P(ValueForms, TextIntegerAndDoubleReadings)
     EXPECT_EQ(c.value.doubleValue(), c.real);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ValueForms, testing::Values(
-    FormCase { Value::boolean(true), "1", 1, 1 },
-    FormCase { Value::boolean(false), "0", 0, 0 },
-    FormCase { Value::integer(-42), "-42", -42, -42 },
-    FormCase { Value::integer(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808",
-        std::numeric_limits<std::int64_t>::min(), -9223372036854775808.0 },
-    FormCase { decimal("2.9"), "2.9", 2, 2.9 },
-    FormCase { decimal("-2.9"), "-2.9", -2, -2.9 },
-    FormCase { decimal("0.0450"), "0.045", 0, 0.045 },
-    FormCase { decimal("123456789012345678901234567890.5"), "123456789012345678901234567890.5",
-        std::numeric_limits<std::int64_t>::max(), 123456789012345678901234567890.5 },
-    FormCase { Value::real(0.1), "0.1", 0, 0.1 },
-    FormCase { Value::real(-7.75), "-7.75", -7, -7.75 },
-    FormCase { Value::real(1e300), "1e+300", std::numeric_limits<std::int64_t>::max(), 1e300 },
-    FormCase { Value(" 42abc"), " 42abc", 42, 42 },
-    FormCase { Value("-3.5kB"), "-3.5kB", -3, -3.5 },
-    FormCase { Value("abc"), "abc", 0, 0 },
-    FormCase { Value::url("http://127.0.0.1:9091/"), "http://127.0.0.1:9091/", 0, 0 }));
+INSTANTIATE_TEST_SUITE_P(Table, ValueForms,
+    testing::Values(FormCase { Value::boolean(true), "1", 1, 1 },
+        FormCase { Value::boolean(false), "0", 0, 0 },
+        FormCase { Value::integer(-42), "-42", -42, -42 },
+        FormCase { Value::integer(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808",
+            std::numeric_limits<std::int64_t>::min(), -9223372036854775808.0 },
+        FormCase { decimal("2.9"), "2.9", 2, 2.9 }, FormCase { decimal("-2.9"), "-2.9", -2, -2.9 },
+        FormCase { decimal("0.0450"), "0.045", 0, 0.045 },
+        FormCase { decimal("123456789012345678901234567890.5"), "123456789012345678901234567890.5",
+            std::numeric_limits<std::int64_t>::max(), 123456789012345678901234567890.5 },
+        FormCase { Value::real(0.1), "0.1", 0, 0.1 },
+        FormCase { Value::real(-7.75), "-7.75", -7, -7.75 },
+        FormCase { Value::real(1e300), "1e+300", std::numeric_limits<std::int64_t>::max(), 1e300 },
+        FormCase { Value(" 42abc"), " 42abc", 42, 42 },
+        FormCase { Value("-3.5kB"), "-3.5kB", -3, -3.5 }, FormCase { Value("abc"), "abc", 0, 0 },
+        FormCase { Value::url("http://127.0.0.1:9091/"), "http://127.0.0.1:9091/", 0, 0 }));
 
 TEST(Value, IntValueClampsTo32Bits)
 {
@@ -111,7 +112,8 @@ TEST(Value, MissingMembersAndElementsAreAbsent)
 
 TEST(Value, SettingAbsentRemovesTheMember)
 {
-    Value dictionary = Value::dictionary({ { "a", Value::integer(1) }, { "b", Value::integer(2) } });
+    Value dictionary
+        = Value::dictionary({ { "a", Value::integer(1) }, { "b", Value::integer(2) } });
     dictionary.set("a", Value());
     EXPECT_TRUE(dictionary["a"].isAbsent());
     EXPECT_EQ(dictionary.count(), 1u);
@@ -172,7 +174,8 @@ TEST(Value, MovedFromIsAbsent)
 {
     Value text("some text long enough");
     Value moved = std::move(text);
-    EXPECT_TRUE(text.isAbsent()); // NOLINT(bugprone-use-after-move): the moved-from state is promised
+    EXPECT_TRUE(
+        text.isAbsent()); // NOLINT(bugprone-use-after-move): the moved-from state is promised
     EXPECT_EQ(moved.text(), "some text long enough");
     Value assigned;
     assigned = std::move(moved);
@@ -202,36 +205,44 @@ TEST_P(ValueEquality, NumbersCompareByValueWhateverTheirKind)
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Table, ValueEquality, testing::Values(
-    EqualityCase { Value::integer(1), decimal("1.0"), true },
-    EqualityCase { Value::integer(1), Value::real(1.0), true },
-    EqualityCase { Value::integer(1), Value::boolean(true), true },
-    EqualityCase { decimal("0.5"), Value::real(0.5), true },
-    EqualityCase { decimal("2.50"), decimal("2.5"), true },
-    EqualityCase { decimal("1.05"), decimal("1.5"), false },
-    EqualityCase { Value::integer(2), decimal("2.0000000000000000000000000000001"), false },
-    EqualityCase { Value::integer(1), Value("1"), false },
-    EqualityCase { Value("a"), Value("a"), true },
-    EqualityCase { Value("a"), Value::url("a"), false },
-    EqualityCase { Value::real(notANumber), Value::integer(0), false },
-    EqualityCase { Value::real(notANumber), Value::real(1.5), false },
-    EqualityCase { Value::real(notANumber), decimal("1"), false },
-    EqualityCase { Value::list({ Value::integer(1), Value("b") }), Value::list({ decimal("1.0"), Value("b") }), true },
-    EqualityCase { Value::list({ Value::integer(1) }), Value::list({ Value::integer(1), Value::integer(1) }), false },
-    EqualityCase { Value::dictionary({ { "a", Value::integer(1) }, { "b", Value("x") } }),
-        Value::dictionary({ { "b", Value("x") }, { "a", Value::real(1) } }), true },
-    EqualityCase { Value::dictionary({ { "a", Value::integer(1) } }), Value::dictionary({ { "a", Value::integer(2) } }), false },
-    EqualityCase { Value::dictionary({ { "a", Value::integer(1) } }), Value::dictionary({ { "b", Value::integer(1) } }), false },
-    EqualityCase { Value::data(std::string("\x00\x01", 2)), Value::data(std::string("\x00\x02", 2)), false },
-    EqualityCase { Value::data(std::string("\x00\x01", 2)), Value::data(std::string("\x00\x01", 2)), true },
-    EqualityCase { Value::date(10), Value::date(10), true },
-    EqualityCase { Value::date(10), Value::date(11), false }));
+INSTANTIATE_TEST_SUITE_P(Table, ValueEquality,
+    testing::Values(EqualityCase { Value::integer(1), decimal("1.0"), true },
+        EqualityCase { Value::integer(1), Value::real(1.0), true },
+        EqualityCase { Value::integer(1), Value::boolean(true), true },
+        EqualityCase { decimal("0.5"), Value::real(0.5), true },
+        EqualityCase { decimal("2.50"), decimal("2.5"), true },
+        EqualityCase { decimal("1.05"), decimal("1.5"), false },
+        EqualityCase { Value::integer(2), decimal("2.0000000000000000000000000000001"), false },
+        EqualityCase { Value::integer(1), Value("1"), false },
+        EqualityCase { Value("a"), Value("a"), true },
+        EqualityCase { Value("a"), Value::url("a"), false },
+        EqualityCase { Value::real(notANumber), Value::integer(0), false },
+        EqualityCase { Value::real(notANumber), Value::real(1.5), false },
+        EqualityCase { Value::real(notANumber), decimal("1"), false },
+        EqualityCase { Value::list({ Value::integer(1), Value("b") }),
+            Value::list({ decimal("1.0"), Value("b") }), true },
+        EqualityCase { Value::list({ Value::integer(1) }),
+            Value::list({ Value::integer(1), Value::integer(1) }), false },
+        EqualityCase { Value::dictionary({ { "a", Value::integer(1) }, { "b", Value("x") } }),
+            Value::dictionary({ { "b", Value("x") }, { "a", Value::real(1) } }), true },
+        EqualityCase { Value::dictionary({ { "a", Value::integer(1) } }),
+            Value::dictionary({ { "a", Value::integer(2) } }), false },
+        EqualityCase { Value::dictionary({ { "a", Value::integer(1) } }),
+            Value::dictionary({ { "b", Value::integer(1) } }), false },
+        EqualityCase { Value::data(std::string("\x00\x01", 2)),
+            Value::data(std::string("\x00\x02", 2)), false },
+        EqualityCase { Value::data(std::string("\x00\x01", 2)),
+            Value::data(std::string("\x00\x01", 2)), true },
+        EqualityCase { Value::date(10), Value::date(10), true },
+        EqualityCase { Value::date(10), Value::date(11), false }));
 
 TEST(Value, OrdersNumbersByValueAndTextsByBytes)
 {
     EXPECT_EQ(Value::integer(3).compare(decimal("2.5")), 1);
     EXPECT_EQ(decimal("-0.25").compare(Value::real(-0.2)), -1);
-    EXPECT_EQ(Value::integer(std::numeric_limits<std::int64_t>::max()).compare(Value::integer(std::numeric_limits<std::int64_t>::max() - 1)), 1);
+    EXPECT_EQ(Value::integer(std::numeric_limits<std::int64_t>::max())
+                  .compare(Value::integer(std::numeric_limits<std::int64_t>::max() - 1)),
+        1);
     EXPECT_EQ(Value("B").compare(Value("a")), -1);
     EXPECT_EQ(Value("alpha").compare(Value("alpha.bin")), -1);
     EXPECT_EQ(Value("same").compare(Value("same")), 0);
@@ -266,9 +277,11 @@ TEST(ValuePrinter, ShowsKindAndContentsAsText)
         { decimal("0.0450"), "decimal 0.045" },
         { Value::boolean(true), "true" },
         { Value::list({ Value::integer(1), Value("two"), Value::list() }), R"([1, "two", []])" },
-        { Value::dictionary({ { "id", Value::integer(1) }, { "name", Value("a") } }), R"({"id": 1, "name": "a"})" },
+        { Value::dictionary({ { "id", Value::integer(1) }, { "name", Value("a") } }),
+            R"({"id": 1, "name": "a"})" },
         { Value::data(std::string("\x00\xff", 2)), R"(data "\x00\xff")" },
-        { Value::url("http://127.0.0.1:9091/transmission/rpc"), R"(url "http://127.0.0.1:9091/transmission/rpc")" },
+        { Value::url("http://127.0.0.1:9091/transmission/rpc"),
+            R"(url "http://127.0.0.1:9091/transmission/rpc")" },
         { Value::error(Foundation::Error::withDescription("Error", 2, "The request timed out")),
             R"(error Error 2 {"NSLocalizedDescription": "The request timed out"})" },
     };

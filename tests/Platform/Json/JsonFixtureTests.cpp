@@ -36,8 +36,7 @@ TEST(JsonFixtures, SessionGet)
     const Value& units = arguments["units"];
     EXPECT_TRUE(units["speed-bytes"].isInteger());
     EXPECT_EQ(units["speed-bytes"].integerValue(), 1000);
-    EXPECT_EQ(units["speed-units"],
-        Value::list({ "kB/s", "MB/s", "GB/s", "TB/s" }));
+    EXPECT_EQ(units["speed-units"], Value::list({ "kB/s", "MB/s", "GB/s", "TB/s" }));
     EXPECT_EQ(arguments["script-torrent-done-filename"].text(), "");
     EXPECT_TRUE(arguments["script-torrent-done-filename"].isText());
 }
@@ -71,7 +70,8 @@ TEST(JsonFixtures, TorrentDownloadingKeepsWrittenFraction)
 
 TEST(JsonFixtures, RepliesRoundTrip)
 {
-    for (const char* name : { "session-get.json", "torrent-get-list.json", "torrent-get-downloading.json" }) {
+    for (const char* name :
+        { "session-get.json", "torrent-get-list.json", "torrent-get-downloading.json" }) {
         const std::string text = fixtureText(name);
         const Value reply = readJson(text);
         ASSERT_TRUE(reply.isDictionary()) << name;
@@ -82,7 +82,8 @@ TEST(JsonFixtures, RepliesRoundTrip)
             EXPECT_EQ(*written, withoutTrailingSpace(text)) << name;
         }
     }
-    const std::optional<std::string> downloading = writeJson(readJson(fixtureText("torrent-get-downloading.json")));
+    const std::optional<std::string> downloading
+        = writeJson(readJson(fixtureText("torrent-get-downloading.json")));
     ASSERT_TRUE(downloading);
     EXPECT_NE(downloading->find("\"percentDone\":0.045,"), std::string::npos);
 }

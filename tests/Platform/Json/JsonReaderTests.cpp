@@ -47,7 +47,8 @@ TEST(JsonReaderNumbers, FractionsExponentsAndHugeIntegersAreExactDecimals)
     const DecimalCase cases[] = {
         { "9223372036854775808", "9223372036854775808", 9223372036854775808.0 },
         { "-9223372036854775809", "-9223372036854775809", -9223372036854775809.0 },
-        { "123456789012345678901234567890", "123456789012345678901234567890", 1.2345678901234568e29 },
+        { "123456789012345678901234567890", "123456789012345678901234567890",
+            1.2345678901234568e29 },
         { "1.0", "1", 1.0 },
         { "0.0450", "0.045", 0.045 },
         { "1.2345", "1.2345", 1.2345 },
@@ -119,7 +120,9 @@ TEST(JsonReaderContainers, TopLevelListIsReturnedAsIs)
 {
     const Value value = readJson("[1,[2,[3]]]");
     ASSERT_TRUE(value.isList());
-    EXPECT_EQ(value, Value::list({ Value::integer(1), Value::list({ Value::integer(2), Value::list({ Value::integer(3) }) }) }));
+    EXPECT_EQ(value,
+        Value::list({ Value::integer(1),
+            Value::list({ Value::integer(2), Value::list({ Value::integer(3) }) }) }));
 }
 
 struct DuplicateCase {
@@ -172,15 +175,23 @@ TEST(JsonReaderContainers, KeysRepeatedAcrossTheObjectsOfAListAreTheirOwn)
         return dictionary;
     };
     const Case cases[] = {
-        { R"([{"a":1,"b":2},{"a":3,"b":4}])", Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "a", 3 }, { "b", 4 } }) }) },
-        { R"([{"a":1,"b":2},{"b":3,"a":4}])", Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "b", 3 }, { "a", 4 } }) }) },
+        { R"([{"a":1,"b":2},{"a":3,"b":4}])",
+            Value::list(
+                { object({ { "a", 1 }, { "b", 2 } }), object({ { "a", 3 }, { "b", 4 } }) }) },
+        { R"([{"a":1,"b":2},{"b":3,"a":4}])",
+            Value::list(
+                { object({ { "a", 1 }, { "b", 2 } }), object({ { "b", 3 }, { "a", 4 } }) }) },
         { R"([{"a":1,"b":2},{"b":3},{"c":4,"a":5}])",
-            Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "b", 3 } }), object({ { "c", 4 }, { "a", 5 } }) }) },
+            Value::list({ object({ { "a", 1 }, { "b", 2 } }), object({ { "b", 3 } }),
+                object({ { "c", 4 }, { "a", 5 } }) }) },
         // The empty key has no storage of its own.
         { R"([{"":1},{"":2}])", Value::list({ object({ { "", 1 } }), object({ { "", 2 } }) }) },
         { R"([{"":1,"a":2},{"a":3,"":4},{"":5,"":6}])",
-            Value::list({ object({ { "", 1 }, { "a", 2 } }), object({ { "a", 3 }, { "", 4 } }), object({ { "", 6 } }) }) },
-        { R"([{"a":1},{"":2},{"a":3}])", Value::list({ object({ { "a", 1 } }), object({ { "", 2 } }), object({ { "a", 3 } }) }) },
+            Value::list({ object({ { "", 1 }, { "a", 2 } }), object({ { "a", 3 }, { "", 4 } }),
+                object({ { "", 6 } }) }) },
+        { R"([{"a":1},{"":2},{"a":3}])",
+            Value::list(
+                { object({ { "a", 1 } }), object({ { "", 2 } }), object({ { "a", 3 } }) }) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(readJson(c.json), c.expected) << c.json;
@@ -188,9 +199,9 @@ TEST(JsonReaderContainers, KeysRepeatedAcrossTheObjectsOfAListAreTheirOwn)
 
 TEST(JsonReaderContainers, RepeatedKeysWrittenWithEscapesReadAsTheirText)
 {
-    const Value value = readJson(
-        R"([{"\u00e9":1,"a\"b":2,"c\\":3},{"\u00e9":4,"a\"b":5,"c\\":6},)"
-        "{\"\xc3\xa9\":7,\"a\\\"b\":8,\"c\\\\\":9},{\"c\\\\\":10,\"c\":11}]");
+    const Value value
+        = readJson(R"([{"\u00e9":1,"a\"b":2,"c\\":3},{"\u00e9":4,"a\"b":5,"c\\":6},)"
+                   "{\"\xc3\xa9\":7,\"a\\\"b\":8,\"c\\\\\":9},{\"c\\\\\":10,\"c\":11}]");
     ASSERT_EQ(value.count(), 4u);
     for (std::size_t at = 0; at < 3; ++at) {
         const Value& object = value.at(at);
@@ -334,7 +345,8 @@ std::string piece(int i)
     const std::string n = std::to_string(i);
     switch (i % 5) {
     case 0:
-        return R"({"id":)" + n + R"(,"name":"T\u00e9l\u00e9 )" + n + R"(","ratio":0.)" + n + R"(,"tags":[1,"a",null,true]})";
+        return R"({"id":)" + n + R"(,"name":"T\u00e9l\u00e9 )" + n + R"(","ratio":0.)" + n
+            + R"(,"tags":[1,"a",null,true]})";
     case 1:
         return "[" + n + ",[[],{}],{\"k\":{\"k\":[" + n + "]}}]";
     case 2:
@@ -365,7 +377,8 @@ TEST(JsonReaderLargeAnswers, WhatIsKeptOutlivesTheAnswer)
 {
     std::string large = R"({"torrents":[)";
     for (int i = 0; i < 2000; ++i)
-        large += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"torrent )" + std::to_string(i) + R"(","files":[1,2,3]})";
+        large += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i)
+            + R"(,"name":"torrent )" + std::to_string(i) + R"(","files":[1,2,3]})";
     large += "]}";
     Value name;
     Value inner;
@@ -384,7 +397,8 @@ TEST(JsonReaderLargeAnswers, WhatIsKeptOutlivesTheAnswer)
     }
     EXPECT_EQ(name, Value("torrent 1500"));
     EXPECT_EQ(inner, readJson(R"({"id":10,"name":"torrent 10","files":[1,2,3]})"));
-    EXPECT_EQ(changed, readJson(R"({"id":"eleven","name":"torrent 11","files":[1,2,3,4],"added":1})"));
+    EXPECT_EQ(
+        changed, readJson(R"({"id":"eleven","name":"torrent 11","files":[1,2,3,4],"added":1})"));
 }
 
 } // namespace

@@ -18,8 +18,8 @@ namespace {
 
 TEST(JsonWriter, CallBodyIsCompactInMemberOrder)
 {
-    const Value body = Value::dictionary(
-        { { "method", "session-get" }, { "arguments", Value::null() }, { "tag", Value::integer(200) } });
+    const Value body = Value::dictionary({ { "method", "session-get" },
+        { "arguments", Value::null() }, { "tag", Value::integer(200) } });
     EXPECT_EQ(writeJson(body), R"({"method":"session-get","arguments":null,"tag":200})");
 }
 
@@ -120,7 +120,8 @@ TEST(JsonWriter, ValuesWithoutJsonFormAreRefused)
 
 TEST(JsonWriter, RefusalDeepInsideRefusesTheWhole)
 {
-    Value inner = Value::list({ Value::integer(1), Value::real(std::numeric_limits<double>::infinity()) });
+    Value inner
+        = Value::list({ Value::integer(1), Value::real(std::numeric_limits<double>::infinity()) });
     for (int level = 0; level < 50; ++level)
         inner = Value::dictionary({ { "ok", Value::integer(level) }, { "next", inner } });
     EXPECT_FALSE(writeJson(inner));

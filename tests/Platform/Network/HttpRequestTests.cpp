@@ -207,7 +207,8 @@ TEST_F(HttpRequestTest, DecompressesAndDecodesTheAnswer)
 // The manager would hand these on as an empty or a cut answer, with no error.
 TEST_F(HttpRequestTest, ACompressedBodyThatDoesNotInflateFailsAsAConnectionFailure)
 {
-    const QByteArray whole = ScriptedHttpServer::gzipped(QByteArray(5000, 'a') + "{\"result\":\"success\"}");
+    const QByteArray whole
+        = ScriptedHttpServer::gzipped(QByteArray(5000, 'a') + "{\"result\":\"success\"}");
     const QByteArray bodies[] = { whole.left(whole.size() / 2), whole.left(whole.size() - 4),
         "\x1f\x8bnot gzip at all", whole + "trailing" };
     for (const int status : { 200, 409 }) {
@@ -268,7 +269,8 @@ TEST_F(HttpRequestTest, ErrorTextsAreTheClientsOwn)
     EXPECT_EQ(HttpError::tooManyRedirects(),
         (HttpError { 9, "The request failed because it redirected too many times" }));
     EXPECT_EQ(HttpError::answerTooLarge(),
-        (HttpError { 10, "The answer is too large: more than 256 MB, the most this client reads" }));
+        (HttpError {
+            10, "The answer is too large: more than 256 MB, the most this client reads" }));
 }
 
 TEST_F(HttpRequestTest, AnAnswerAnnouncedAboveTheBoundEndsAtItsHeaders)

@@ -82,7 +82,9 @@ TEST(CredentialStoreTest, WaitingForPendingJobsEndsWhenTheLastHasAnswered)
     std::vector<std::string> events;
     store.store("a", "1", [&](bool) {
         events.push_back("stored");
-        store.find("a", [&](std::optional<std::string> secret) { events.push_back("found " + secret.value_or("")); });
+        store.find("a", [&](std::optional<std::string> secret) {
+            events.push_back("found " + secret.value_or(""));
+        });
     });
     EXPECT_TRUE(store.hasPendingJobs());
     store.waitForPendingJobs();
@@ -102,7 +104,8 @@ TEST(KeychainCredentialStoreTest, WithoutABusKeepsSecretsInMemoryLogsAndTellsOnc
     const std::string secret = "no-bus-secret-4711";
     int notices = 0;
     Foundation::NotificationCenter::defaultCenter().addObserver(&notices,
-        std::string(Security::CredentialStoreDidFailNotification), [&](const Foundation::Notification&) { ++notices; });
+        std::string(Security::CredentialStoreDidFailNotification),
+        [&](const Foundation::Notification&) { ++notices; });
 
     KeychainCredentialStore store;
     testing::internal::CaptureStderr();

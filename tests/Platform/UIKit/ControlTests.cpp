@@ -28,11 +28,15 @@ TEST_F(ControlTest, TouchUpInsideReachesEveryTargetAndRemovalStopsIt)
     int first = 0, second = 0;
     Point location;
     const int owner = 0;
-    button->addTarget(&first, [&] { ++first; }, ControlEvent::TouchUpInside);
-    button->addTarget(&owner, [&](Control&, const Event& event) {
-        ++second;
-        location = event.anyTouch().locationInView(root.get());
-    }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        &first, [&] { ++first; }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        &owner,
+        [&](Control&, const Event& event) {
+            ++second;
+            location = event.anyTouch().locationInView(root.get());
+        },
+        ControlEvent::TouchUpInside);
     MouseDriver mouse(*root);
     mouse.click({ 20, 20 });
     EXPECT_EQ(first, 1);
@@ -50,8 +54,10 @@ TEST_F(ControlTest, ReleasingFarOutsideIsNoTapAndDisabledButtonsTakeNothing)
     button->setFrame(Rect(10, 10, 49, 30));
     root->addSubview(button);
     int taps = 0, outside = 0;
-    button->addTarget(this, [&] { ++taps; }, ControlEvent::TouchUpInside);
-    button->addTarget(this, [&] { ++outside; }, ControlEvent::TouchUpOutside);
+    button->addTarget(
+        this, [&] { ++taps; }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, [&] { ++outside; }, ControlEvent::TouchUpOutside);
     MouseDriver mouse(*root);
     mouse.press({ 20, 20 });
     EXPECT_TRUE(button->isHighlighted());
@@ -70,7 +76,8 @@ TEST_F(ControlTest, ASwitchFlipsOnTapAndReportsValueChangedOnlyThen)
     auto toggle = std::make_shared<Switch>(Rect(198, 8, 94, 27));
     root->addSubview(toggle);
     int changes = 0;
-    toggle->addTarget(this, [&] { ++changes; }, ControlEvent::ValueChanged);
+    toggle->addTarget(
+        this, [&] { ++changes; }, ControlEvent::ValueChanged);
     toggle->setOn(true, false);
     EXPECT_EQ(changes, 0);
     MouseDriver mouse(*root);
@@ -86,7 +93,8 @@ TEST_F(ControlTest, AButtonHiddenUnderThePointerCancelsItsTouch)
     button->setFrame(Rect(10, 10, 49, 30));
     root->addSubview(button);
     int taps = 0;
-    button->addTarget(this, [&] { ++taps; }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, [&] { ++taps; }, ControlEvent::TouchUpInside);
     MouseDriver mouse(*root);
     mouse.press({ 20, 20 });
     button->setHidden(true);
@@ -101,7 +109,8 @@ TEST_F(ControlTest, AnActionMayReleaseItsOwnButton)
     button->setFrame(Rect(10, 10, 49, 30));
     root->addSubview(button);
     std::weak_ptr<Button> watched = button;
-    button->addTarget(this, [&] { watched.lock()->removeFromSuperview(); }, ControlEvent::TouchUpInside);
+    button->addTarget(
+        this, [&] { watched.lock()->removeFromSuperview(); }, ControlEvent::TouchUpInside);
     button.reset();
     MouseDriver mouse(*root);
     mouse.click({ 20, 20 });

@@ -29,8 +29,9 @@ TEST_P(FontMapping, NamedFacesAreLiberationSansAtOnePixelPerPoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FontMapping,
-    ::testing::Values(FontCase { "Helvetica", false }, FontCase { "Helvetica-Bold", true }, FontCase { "HelveticaNeue", false },
-        FontCase { "HelveticaNeue-Bold", true }, FontCase { "ArialMT", false }, FontCase { "Arial-BoldMT", true }));
+    ::testing::Values(FontCase { "Helvetica", false }, FontCase { "Helvetica-Bold", true },
+        FontCase { "HelveticaNeue", false }, FontCase { "HelveticaNeue-Bold", true },
+        FontCase { "ArialMT", false }, FontCase { "Arial-BoldMT", true }));
 
 TEST(FontMapping, SystemFontsAndMetricsMatchArial)
 {
@@ -38,7 +39,8 @@ TEST(FontMapping, SystemFontsAndMetricsMatchArial)
     EXPECT_TRUE(Font::boldSystemFontOfSize(12).isBold());
     // Liberation Sans has Arial's advance widths: "Transmission" at 14 px is about 81 px wide.
     EXPECT_NEAR(Font::fontWithName("ArialMT", 14).widthOfText("Transmission"), 81, 2);
-    EXPECT_GT(Font::fontWithName("Arial-BoldMT", 14).widthOfText("Transmission"), Font::fontWithName("ArialMT", 14).widthOfText("Transmission"));
+    EXPECT_GT(Font::fontWithName("Arial-BoldMT", 14).widthOfText("Transmission"),
+        Font::fontWithName("ArialMT", 14).widthOfText("Transmission"));
 }
 
 TEST(LabelShrinking, AOneLineLabelShrinksDownToItsMinimum)

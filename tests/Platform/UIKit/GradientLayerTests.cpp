@@ -38,7 +38,8 @@ TEST(GradientLayer, RunsTopToBottomByDefaultThroughEvenlySpacedColours)
     EXPECT_LT(grey(image, 50, 100), 10);
     EXPECT_EQ(grey(image, 0, 50), grey(image, 99, 50)) << "level across";
 
-    layer->setColors({ Color::redColor(), Color::colorWithRed(0, 1, 0), Color::colorWithRed(0, 0, 1) });
+    layer->setColors(
+        { Color::redColor(), Color::colorWithRed(0, 1, 0), Color::colorWithRed(0, 0, 1) });
     image = renderedImage(*view);
     EXPECT_GT(image.pixelColor(50, 50).green(), 240) << "the middle colour halfway";
     EXPECT_GT(image.pixelColor(50, 1).red(), 240);

@@ -9,13 +9,17 @@
 #include <QWidget>
 
 namespace {
-QPointF toQ(UIKit::Point point) { return QPointF(point.x, point.y); }
+QPointF toQ(UIKit::Point point)
+{
+    return QPointF(point.x, point.y);
+}
 
-void send(QWidget* root, QWidget* target, QEvent::Type type, UIKit::Point point, Qt::MouseButtons buttons)
+void send(
+    QWidget* root, QWidget* target, QEvent::Type type, UIKit::Point point, Qt::MouseButtons buttons)
 {
     const QPointF local = target->mapFrom(root, toQ(point));
-    QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        buttons, Qt::NoModifier);
+    QMouseEvent event(type, local, target->mapToGlobal(local),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 }
@@ -61,7 +65,8 @@ void MouseDriver::drag(UIKit::Point from, UIKit::Point to, int steps)
 {
     press(from);
     for (int step = 1; step <= steps; ++step)
-        moveTo({ from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps });
+        moveTo(
+            { from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps });
     release(to);
 }
 
@@ -73,12 +78,15 @@ void MouseDriver::wheel(UIKit::Point point, int angleDeltaY)
     // Qt propagates only the window system's own wheel events: walk up as it would.
     for (QWidget* widget = target; widget; widget = widget->parentWidget()) {
         const QPointF local = widget->mapFrom(root, toQ(point));
-        QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDeltaY), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
+        QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDeltaY),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(widget, &event);
         if (event.isAccepted() || widget == root)
             break;
     }
 }
 
-void waitSeconds(double seconds) { QTest::qWait(int(seconds * 1000)); }
+void waitSeconds(double seconds)
+{
+    QTest::qWait(int(seconds * 1000));
+}

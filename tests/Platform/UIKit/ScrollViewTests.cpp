@@ -33,12 +33,16 @@ struct PullRecorder final : TableViewDataSource, TableViewDelegate {
     int rows = 3;
 
     int numberOfRowsInSection(TableView&, int) override { return rows; }
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath&) override
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(
+        TableView& table, const IndexPath&) override
     {
         auto cell = table.dequeueReusableCellWithIdentifier("Cell");
         return cell ? cell : std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Cell");
     }
-    void scrollViewDidScroll(ScrollView& view) override { scrolls.push_back({ view.contentOffset().y, view.isDragging() }); }
+    void scrollViewDidScroll(ScrollView& view) override
+    {
+        scrolls.push_back({ view.contentOffset().y, view.isDragging() });
+    }
     void scrollViewDidEndDragging(ScrollView& view, bool) override
     {
         dragEnds.push_back(view.contentOffset().y);
@@ -85,10 +89,12 @@ TEST_F(PullTest, AMouseDragBeyondTheTopIsSeenBelowMinus65WhileDraggingThenSpring
     mouse.drag({ 160, 60 }, { 160, 260 }, 20);
     ASSERT_FALSE(recorder.scrolls.empty());
     EXPECT_LT(lowest(), -65);
-    EXPECT_TRUE(std::all_of(recorder.scrolls.begin(), recorder.scrolls.end(), [](const auto& r) { return r.dragging; }));
+    EXPECT_TRUE(std::all_of(recorder.scrolls.begin(), recorder.scrolls.end(),
+        [](const auto& r) { return r.dragging; }));
     ASSERT_EQ(recorder.dragEnds.size(), 1u);
     EXPECT_LT(recorder.dragEnds[0], -65);
-    EXPECT_NEAR(recorder.dragEnds[0], -100, 1) << "the content follows at half the pointer's motion beyond the edge";
+    EXPECT_NEAR(recorder.dragEnds[0], -100, 1)
+        << "the content follows at half the pointer's motion beyond the edge";
     EXPECT_FALSE(table->isDragging());
     waitSeconds(0.45);
     EXPECT_EQ(table->contentOffset().y, 0);
@@ -123,7 +129,8 @@ TEST_F(PullTest, TheWheelScrollsWithinTheEdgesOnly)
     for (int turn = 0; turn < 100; ++turn)
         mouse.wheel({ 160, 200 }, -120);
     EXPECT_EQ(table->contentOffset().y, 30 * 44 - 416);
-    EXPECT_TRUE(std::none_of(recorder.scrolls.begin(), recorder.scrolls.end(), [](const auto& r) { return r.dragging; }));
+    EXPECT_TRUE(std::none_of(recorder.scrolls.begin(), recorder.scrolls.end(),
+        [](const auto& r) { return r.dragging; }));
 }
 
 TEST_F(PullTest, AClickWithoutMotionScrollsNothing)
@@ -157,7 +164,8 @@ TEST_F(PullTest, ADefaultModeTimerWaitsOutTheDragAndTheSpringBackWhileACommonOne
 {
     int defaultFired = 0;
     int commonFired = 0;
-    auto waiting = Foundation::Timer::scheduledTimer(0.05, true, [&] { ++defaultFired; }, Foundation::RunLoopMode::Default);
+    auto waiting = Foundation::Timer::scheduledTimer(
+        0.05, true, [&] { ++defaultFired; }, Foundation::RunLoopMode::Default);
     auto common = Foundation::Timer::scheduledTimer(0.05, true, [&] { ++commonFired; });
     MouseDriver mouse(*root);
     mouse.press({ 160, 60 });
@@ -186,7 +194,8 @@ TEST_F(PullTest, ADragWithinTheEdgesTracksUntilTheRelease)
     recorder.rows = 30;
     table->reloadData();
     int fired = 0;
-    auto waiting = Foundation::Timer::scheduledTimer(0.05, true, [&] { ++fired; }, Foundation::RunLoopMode::Default);
+    auto waiting = Foundation::Timer::scheduledTimer(
+        0.05, true, [&] { ++fired; }, Foundation::RunLoopMode::Default);
     MouseDriver mouse(*root);
     mouse.press({ 160, 300 });
     mouse.moveTo({ 160, 200 });
@@ -226,7 +235,10 @@ struct ScrollRecorder final : ScrollViewDelegate {
         scrolls.push_back(view.contentOffset());
         draggingSeen = draggingSeen || view.isDragging();
     }
-    void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) override { dragEnds.push_back(willDecelerate); }
+    void scrollViewDidEndDragging(ScrollView&, bool willDecelerate) override
+    {
+        dragEnds.push_back(willDecelerate);
+    }
     void scrollViewDidEndDecelerating(ScrollView&) override { ++decelerationEnds; }
 };
 
@@ -366,7 +378,8 @@ struct TouchTaker final : View {
     void touchesCancelled(const Event&) override { ++cancels; }
 };
 
-TEST(ScrollViewContentTouches, ADragBegunOnContentMovesTheContentOnlyWhenTheScrollViewMayCancelItsTouch)
+TEST(ScrollViewContentTouches,
+    ADragBegunOnContentMovesTheContentOnlyWhenTheScrollViewMayCancelItsTouch)
 {
     struct Case {
         const char* name;
@@ -389,8 +402,10 @@ TEST(ScrollViewContentTouches, ADragBegunOnContentMovesTheContentOnlyWhenTheScro
         auto button = Button::buttonWithType(ButtonType::Custom);
         button->setFrame(Rect(0, 100, 320, 100));
         int taps = 0;
-        button->addTarget(&taps, [&] { ++taps; }, ControlEvent::TouchUpInside);
-        scroll->addSubview(entry.control ? std::static_pointer_cast<View>(button) : std::static_pointer_cast<View>(taker));
+        button->addTarget(
+            &taps, [&] { ++taps; }, ControlEvent::TouchUpInside);
+        scroll->addSubview(entry.control ? std::static_pointer_cast<View>(button)
+                                         : std::static_pointer_cast<View>(taker));
         root->addSubview(scroll);
         root->widget()->show();
         MouseDriver mouse(*root);
@@ -407,7 +422,8 @@ TEST(ScrollViewContentTouches, ADragBegunOnContentMovesTheContentOnlyWhenTheScro
 
 TEST(ScrollViewIndicators, AWhiteIndicatorShowsOnADarkStripWhileItIsDragged)
 {
-    for (const auto style : { ScrollViewIndicatorStyle::Default, ScrollViewIndicatorStyle::White }) {
+    for (const auto style :
+        { ScrollViewIndicatorStyle::Default, ScrollViewIndicatorStyle::White }) {
         auto root = std::make_shared<View>(Rect(0, 0, 320, 480));
         auto strip = makeStrip();
         strip->setIndicatorStyle(style);

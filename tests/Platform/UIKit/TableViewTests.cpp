@@ -33,8 +33,12 @@ struct Model final : TableViewDataSource, TableViewDelegate {
     bool refuseSelection = false;
 
     int numberOfSectionsInTableView(TableView&) override { return int(rows.size()); }
-    int numberOfRowsInSection(TableView&, int section) override { return rows[std::size_t(section)]; }
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& path) override
+    int numberOfRowsInSection(TableView&, int section) override
+    {
+        return rows[std::size_t(section)];
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(
+        TableView& table, const IndexPath& path) override
     {
         auto cell = table.dequeueReusableCellWithIdentifier(identifier);
         if (!cell) {
@@ -52,7 +56,10 @@ struct Model final : TableViewDataSource, TableViewDelegate {
         headerHeightsAsked.push_back(section);
         return headerHeight;
     }
-    std::optional<double> heightForFooterInSection(TableView&, int) override { return footerHeight; }
+    std::optional<double> heightForFooterInSection(TableView&, int) override
+    {
+        return footerHeight;
+    }
     std::shared_ptr<View> viewForHeaderInSection(TableView& table, int section) override
     {
         headerViewsAsked.push_back(section);
@@ -66,9 +73,18 @@ struct Model final : TableViewDataSource, TableViewDelegate {
     {
         return refuseSelection ? std::nullopt : std::optional(path);
     }
-    void didSelectRowAtIndexPath(TableView&, const IndexPath& path) override { selected.push_back(path); }
-    void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath& path) override { committed.push_back(path); }
-    void accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath& path) override { accessoryTaps.push_back(path); }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& path) override
+    {
+        selected.push_back(path);
+    }
+    void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath& path) override
+    {
+        committed.push_back(path);
+    }
+    void accessoryButtonTappedForRowWithIndexPath(TableView&, const IndexPath& path) override
+    {
+        accessoryTaps.push_back(path);
+    }
 };
 
 class TableTest : public ::testing::TestWithParam<TableViewStyle> {
@@ -98,9 +114,12 @@ protected:
 TEST_P(TableTest, RowsAndPointsAgreeAcrossSectionsWithHeadersAndFooters)
 {
     const double inset = GetParam() == TableViewStyle::Grouped ? 10 : 0;
-    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)), Rect(inset, 45, 320 - 2 * inset, 44));
-    // Section 1 starts after section 0's six rows and its 90-point footer, then its 45-point header.
-    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(2, 1)).y(), 45 + 6 * 44 + 90 + 45 + 2 * 44);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)),
+        Rect(inset, 45, 320 - 2 * inset, 44));
+    // Section 1 starts after section 0's six rows and its 90-point footer, then its 45-point
+    // header.
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(2, 1)).y(),
+        45 + 6 * 44 + 90 + 45 + 2 * 44);
     EXPECT_EQ(table->contentSize().height, 3 * (45 + 90) + 10 * 44);
     for (int section = 0; section < 3; ++section) {
         for (int row = 0; row < model.rows[std::size_t(section)]; ++row) {
@@ -111,15 +130,19 @@ TEST_P(TableTest, RowsAndPointsAgreeAcrossSectionsWithHeadersAndFooters)
         }
         const Rect header = table->rectForHeaderInSection(section);
         EXPECT_EQ(header.height(), 45);
-        EXPECT_EQ(table->indexPathForRowAtPoint({ 100, header.midY() }), std::nullopt) << "a header is no row";
+        EXPECT_EQ(table->indexPathForRowAtPoint({ 100, header.midY() }), std::nullopt)
+            << "a header is no row";
     }
-    EXPECT_EQ(table->indexPathForRowAtPoint({ 100, table->contentSize().height + 5 }), std::nullopt);
+    EXPECT_EQ(
+        table->indexPathForRowAtPoint({ 100, table->contentSize().height + 5 }), std::nullopt);
 }
 
 TEST_P(TableTest, HeaderViewsAreAskedOfTheDelegateAndLaidOutAcrossTheTable)
 {
-    EXPECT_EQ(std::set<int>(model.headerViewsAsked.begin(), model.headerViewsAsked.end()), (std::set<int> { 0, 1, 2 }));
-    EXPECT_EQ(std::set<int>(model.headerHeightsAsked.begin(), model.headerHeightsAsked.end()), (std::set<int> { 0, 1, 2 }));
+    EXPECT_EQ(std::set<int>(model.headerViewsAsked.begin(), model.headerViewsAsked.end()),
+        (std::set<int> { 0, 1, 2 }));
+    EXPECT_EQ(std::set<int>(model.headerHeightsAsked.begin(), model.headerHeightsAsked.end()),
+        (std::set<int> { 0, 1, 2 }));
     const auto header = table->viewWithTag(1001);
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->superview(), table.get());
@@ -152,7 +175,8 @@ TEST_P(TableTest, DeletingARowFadesItsCellAndMovesTheRowsBelowUp)
     const auto third = table->cellForRowAtIndexPath(IndexPath::indexPathForRow(2, 0));
     const auto doomed = table->cellForRowAtIndexPath(IndexPath::indexPathForRow(1, 0));
     model.rows[0] = 5;
-    table->deleteRowsAtIndexPaths({ IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::Fade);
+    table->deleteRowsAtIndexPaths(
+        { IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::Fade);
     EXPECT_EQ(table->numberOfRowsInSection(0), 5);
     EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(1, 0)), third);
     EXPECT_EQ(table->contentSize().height, 3 * (45 + 90) + 9 * 44);
@@ -164,7 +188,8 @@ TEST_P(TableTest, DeletingARowFadesItsCellAndMovesTheRowsBelowUp)
 
 TEST_P(TableTest, ADeletionThatDisagreesWithTheDataSourceReloads)
 {
-    table->deleteRowsAtIndexPaths({ IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::Fade);
+    table->deleteRowsAtIndexPaths(
+        { IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::Fade);
     EXPECT_EQ(table->numberOfRowsInSection(0), 6);
 }
 
@@ -216,10 +241,14 @@ TEST_P(TableTest, AClickSelectsTheRowUnlessTheDelegateRefuses)
 
 TEST_P(TableTest, ScrollingToARowBringsItToTheTopWithinTheContent)
 {
-    table->scrollToRowAtIndexPath(IndexPath::indexPathForRow(4, 0), TableViewScrollPosition::Top, false);
-    EXPECT_EQ(table->contentOffset().y, table->rectForRowAtIndexPath(IndexPath::indexPathForRow(4, 0)).y());
-    table->scrollToRowAtIndexPath(IndexPath::indexPathForRow(0, 2), TableViewScrollPosition::Top, false);
-    EXPECT_EQ(table->contentOffset().y, table->contentSize().height - 416) << "no further than the end";
+    table->scrollToRowAtIndexPath(
+        IndexPath::indexPathForRow(4, 0), TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y,
+        table->rectForRowAtIndexPath(IndexPath::indexPathForRow(4, 0)).y());
+    table->scrollToRowAtIndexPath(
+        IndexPath::indexPathForRow(0, 2), TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, table->contentSize().height - 416)
+        << "no further than the end";
     EXPECT_NE(table->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 2)), nullptr);
 }
 
@@ -234,7 +263,8 @@ TEST_P(TableTest, TheTableHeaderViewLiesAboveTheFirstSectionAsWideAsTheTableAndS
     EXPECT_EQ(table->rectForHeaderInSection(0).y(), 60);
     EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)).y(), 60 + 45);
     EXPECT_EQ(table->contentSize().height, 60 + 3 * (45 + 90) + 10 * 44);
-    EXPECT_EQ(table->indexPathForRowAtPoint({ 100, 30 }), std::nullopt) << "the header view is no row";
+    EXPECT_EQ(table->indexPathForRowAtPoint({ 100, 30 }), std::nullopt)
+        << "the header view is no row";
     table->setContentOffset({ 0, 20 });
     EXPECT_EQ(strip->convertPointToView({ 0, 0 }, root.get()).y, 44 - 20);
     table->setFrame(Rect(0, 44, 300, 416));
@@ -280,7 +310,8 @@ TEST_P(TableTest, PlainTablesKeepASectionsHeaderAtTheTopUntilTheNextSectionPushe
         ASSERT_TRUE(header0 && header1);
         EXPECT_EQ(header0->frame().y(), plain ? entry.header0 : 0);
         EXPECT_EQ(header1->frame().y(), plain ? entry.header1 : 399);
-        EXPECT_EQ(table->rectForHeaderInSection(0).y(), 0) << "the section's own place is unchanged";
+        EXPECT_EQ(table->rectForHeaderInSection(0).y(), 0)
+            << "the section's own place is unchanged";
     }
 }
 
@@ -290,11 +321,14 @@ TEST_P(TableTest, HeadersLieOverTheRowsAndUnderViewsAddedToTheTable)
     table->addSubview(overlay);
     table->setContentOffset({ 0, 100 });
     model.rows[0] = 5;
-    table->deleteRowsAtIndexPaths({ IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::None);
+    table->deleteRowsAtIndexPaths(
+        { IndexPath::indexPathForRow(1, 0) }, TableViewRowAnimation::None);
     table->setContentOffset({ 0, 150 });
     const auto& children = table->subviews();
     const auto at = [&](const View* view) {
-        return std::find_if(children.begin(), children.end(), [view](const auto& child) { return child.get() == view; }) - children.begin();
+        return std::find_if(children.begin(), children.end(), [view](const auto& child) {
+            return child.get() == view;
+        }) - children.begin();
     };
     const auto header = at(table->viewWithTag(1000).get());
     for (const auto& cell : table->visibleCells())
@@ -343,7 +377,8 @@ TEST(TableHeaders, AnInterfaceFileSetsTheHeaderViewAndTheSectionHeaderHeight)
     EXPECT_TRUE(InterfaceRegistry::shared().isKindOf(file.object("table"), "ScrollView"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, TableTest, ::testing::Values(TableViewStyle::Plain, TableViewStyle::Grouped));
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TableTest, ::testing::Values(TableViewStyle::Plain, TableViewStyle::Grouped));
 
 TEST(TableDefaults, HeightsWithoutDelegateAnswersFollowTheStyle)
 {
@@ -356,7 +391,8 @@ TEST(TableDefaults, HeightsWithoutDelegateAnswersFollowTheStyle)
         table->setDataSource(&model);
         table->setDelegate(&model);
         const double gap = style == TableViewStyle::Grouped ? 10 : 0;
-        EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 1)).y(), gap + 6 * 44 + gap + gap);
+        EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(0, 1)).y(),
+            gap + 6 * 44 + gap + gap);
         table->setDelegate(nullptr);
         table->setDataSource(nullptr);
     }

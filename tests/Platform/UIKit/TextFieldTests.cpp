@@ -20,7 +20,8 @@ namespace {
 struct FourCharacters final : TextFieldDelegate {
     std::vector<std::pair<Range, std::string>> asked;
     int began = 0, ended = 0, returns = 0;
-    bool shouldChangeCharactersInRange(TextField& field, Range range, const std::string& replacement) override
+    bool shouldChangeCharactersInRange(
+        TextField& field, Range range, const std::string& replacement) override
     {
         asked.emplace_back(range, replacement);
         return field.text().size() + replacement.size() - range.length <= 4;
@@ -43,8 +44,8 @@ protected:
         root->addSubview(field);
         root->widget()->show();
         lineEdit = root->widget()->findChild<QLineEdit*>();
-        Foundation::NotificationCenter::defaultCenter().addObserver(this, TextFieldTextDidChangeNotification,
-            [this](const Foundation::Notification& note) {
+        Foundation::NotificationCenter::defaultCenter().addObserver(
+            this, TextFieldTextDidChangeNotification, [this](const Foundation::Notification& note) {
                 senders.push_back(note.sender);
                 texts.push_back(static_cast<const TextField*>(note.sender)->text());
             });
@@ -105,7 +106,8 @@ TEST_F(TextFieldTest, TheRuleHoldsForTypingOverASelectionPastingAndCutting)
     EXPECT_EQ(delegate.asked.back(), (std::pair { Range { 1, 1 }, std::string("9") }));
     lineEdit->setSelection(0, 2);
     QTest::keyClicks(lineEdit, "x");
-    EXPECT_EQ(field->text(), "x34") << "a number pad field takes any key the desktop's keyboard types";
+    EXPECT_EQ(field->text(), "x34")
+        << "a number pad field takes any key the desktop's keyboard types";
 
     Pasteboard::generalPasteboard().setString("567");
     lineEdit->setCursorPosition(3);
@@ -119,7 +121,8 @@ TEST_F(TextFieldTest, TheRuleHoldsForTypingOverASelectionPastingAndCutting)
     lineEdit->setSelection(0, 2);
     QTest::keyClick(lineEdit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "7");
-    EXPECT_EQ(texts, (std::vector<std::string> { "1934", "x34", "567", "7" })) << "each accepted edit is posted";
+    EXPECT_EQ(texts, (std::vector<std::string> { "1934", "x34", "567", "7" }))
+        << "each accepted edit is posted";
     field->setDelegate(nullptr);
 }
 
@@ -131,7 +134,8 @@ TEST_F(TextFieldTest, ContentSitsAtTheTopUnlessCentredAndTheKeyboardLookIsKept)
     field->setContentVerticalAlignment(ControlContentVerticalAlignment::Center);
     EXPECT_EQ(lineEdit->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     field->setTextAlignment(TextAlignment::Left);
-    EXPECT_EQ(lineEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter) << "the vertical place stays";
+    EXPECT_EQ(lineEdit->alignment(), Qt::AlignLeft | Qt::AlignVCenter)
+        << "the vertical place stays";
     field->setKeyboardAppearance(KeyboardAppearance::Alert);
     field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
     EXPECT_EQ(field->inputTraits().keyboardAppearance, KeyboardAppearance::Alert);
@@ -167,7 +171,8 @@ TEST_F(TextFieldTest, ACentredLineSitsInTheMiddleOfATallField)
     const auto centred = inkRows();
     EXPECT_LT(top.first, 6);
     EXPECT_GT(centred.first, top.first + 2);
-    EXPECT_NEAR(centred.first, 27 - 1 - centred.second, 2) << "as far from the top as from the bottom";
+    EXPECT_NEAR(centred.first, 27 - 1 - centred.second, 2)
+        << "as far from the top as from the bottom";
 }
 
 TEST_F(TextFieldTest, RangesCountBytesOfTheUtf8Text)

@@ -16,7 +16,10 @@ using namespace UIKit;
 
 namespace {
 
-std::shared_ptr<View> makeView(double x, double y, double w, double h) { return std::make_shared<View>(Rect(x, y, w, h)); }
+std::shared_ptr<View> makeView(double x, double y, double w, double h)
+{
+    return std::make_shared<View>(Rect(x, y, w, h));
+}
 
 TEST(ViewOwnership, DestroyingTheParentLeavesAHeldChildUsable)
 {
@@ -168,13 +171,16 @@ TEST(ViewAnimation, AlphaAndFrameReachTheirEndsAndCompletionRunsOnce)
     int completions = 0;
     bool finishedFlag = false;
     std::vector<double> seen;
-    View::animate(0.2, [&] {
-        view->setAlpha(0.2);
-        view->setFrame(Rect(100, 0, 10, 10));
-    }, [&](bool finished) {
-        ++completions;
-        finishedFlag = finished;
-    });
+    View::animate(
+        0.2,
+        [&] {
+            view->setAlpha(0.2);
+            view->setFrame(Rect(100, 0, 10, 10));
+        },
+        [&](bool finished) {
+            ++completions;
+            finishedFlag = finished;
+        });
     EXPECT_DOUBLE_EQ(view->alpha(), 1) << "the change takes effect over time";
     waitSeconds(0.1);
     const double midway = view->frame().x();
@@ -201,10 +207,12 @@ TEST(ViewAnimation, AnInvisibleViewFadesInOverTheDurationBlendingWithWhatLiesBen
     EXPECT_EQ(shade(), 255);
     int completions = 0;
     bool finishedFlag = false;
-    View::animate(1.2, [&] { strip->setAlpha(1); }, [&](bool finished) {
-        ++completions;
-        finishedFlag = finished;
-    });
+    View::animate(
+        1.2, [&] { strip->setAlpha(1); },
+        [&](bool finished) {
+            ++completions;
+            finishedFlag = finished;
+        });
     EXPECT_DOUBLE_EQ(strip->alpha(), 0);
     waitSeconds(0.6);
     EXPECT_GT(strip->alpha(), 0.05);
@@ -224,7 +232,8 @@ TEST(ViewAnimation, ASetOutsideTheAnimationWinsAndALaterAnimationTakesOver)
 {
     auto view = makeView(0, 0, 10, 10);
     bool firstFinished = true;
-    View::animate(0.2, [&] { view->setAlpha(0); }, [&](bool finished) { firstFinished = finished; });
+    View::animate(
+        0.2, [&] { view->setAlpha(0); }, [&](bool finished) { firstFinished = finished; });
     waitSeconds(0.05);
     View::animate(0.1, [&] { view->setAlpha(0.6); });
     waitSeconds(0.3);
@@ -241,7 +250,8 @@ TEST(ViewAnimation, AnAnimatedViewMayGoAwayMidway)
 {
     auto view = makeView(0, 0, 10, 10);
     bool called = false;
-    View::animate(0.1, [&] { view->setAlpha(0.5); }, [&](bool) { called = true; });
+    View::animate(
+        0.1, [&] { view->setAlpha(0.5); }, [&](bool) { called = true; });
     view.reset();
     waitSeconds(0.2);
     EXPECT_TRUE(called);

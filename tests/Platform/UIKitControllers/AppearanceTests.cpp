@@ -65,7 +65,8 @@ protected:
     }
 
     // `root` in a navigation controller in the window, on screen.
-    std::shared_ptr<UIKit::NavigationController> showInNavigation(const std::shared_ptr<RecordingController>& root)
+    std::shared_ptr<UIKit::NavigationController> showInNavigation(
+        const std::shared_ptr<RecordingController>& root)
     {
         auto navigation = std::make_shared<UIKit::NavigationController>(root);
         m_window->addSubview(navigation->view());
@@ -96,15 +97,20 @@ TEST_P(AppearanceTest, PushAndPopTellBothScreensInThePlatformsOrder)
     const auto b = make("B");
     navigation->pushViewController(b, animated);
     if (animated) {
-        EXPECT_EQ(m_log, (Log { "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear" })) << "did-callbacks come after the slide";
+        EXPECT_EQ(m_log, (Log { "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear" }))
+            << "did-callbacks come after the slide";
     }
-    EXPECT_EQ(take(), (Log { "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear", "B.viewDidAppear" }));
+    EXPECT_EQ(take(),
+        (Log { "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear",
+            "B.viewDidAppear" }));
     EXPECT_EQ(navigation->topViewController(), b);
     EXPECT_FALSE(a->view()->superview()) << "the covered screen's view left the screen";
     EXPECT_EQ(b->view()->frame(), UIKit::Rect(0, 44, 320, 436));
 
     EXPECT_EQ(navigation->popViewControllerAnimated(animated), b);
-    EXPECT_EQ(take(), (Log { "B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear" }));
+    EXPECT_EQ(take(),
+        (Log {
+            "B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear" }));
     EXPECT_TRUE(b->hadNavigationControllerWhileLeaving);
     EXPECT_EQ(b->navigationController(), nullptr);
     EXPECT_FALSE(b->view()->superview());
@@ -125,13 +131,18 @@ TEST_P(AppearanceTest, AModalScreenCoversAndUncoversThePresenter)
         SCOPED_TRACE(byPresenter ? "dismissed by the presenter" : "dismissed by the modal screen");
         const auto modal = make("M");
         a->presentModalViewController(modal, animated);
-        EXPECT_EQ(take(), (Log { "M.viewDidLoad", "A.viewWillDisappear", "M.viewWillAppear", "A.viewDidDisappear", "M.viewDidAppear" }));
+        EXPECT_EQ(take(),
+            (Log { "M.viewDidLoad", "A.viewWillDisappear", "M.viewWillAppear", "A.viewDidDisappear",
+                "M.viewDidAppear" }));
         EXPECT_EQ(navigation->modalViewController(), modal) << "the root-most screen presents";
         EXPECT_EQ(modal->view()->superview(), m_window.get());
         EXPECT_EQ(modal->view()->frame(), UIKit::Rect(0, 0, 320, 480));
 
-        (byPresenter ? static_cast<UIKit::ViewController&>(*a) : *modal).dismissModalViewController(animated);
-        EXPECT_EQ(take(), (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear", "A.viewDidAppear" }));
+        (byPresenter ? static_cast<UIKit::ViewController&>(*a) : *modal)
+            .dismissModalViewController(animated);
+        EXPECT_EQ(take(),
+            (Log { "M.viewWillDisappear", "A.viewWillAppear", "M.viewDidDisappear",
+                "A.viewDidAppear" }));
         EXPECT_EQ(navigation->modalViewController(), nullptr);
         EXPECT_FALSE(modal->view()->superview());
         EXPECT_FALSE(navigation->view()->isHidden());
@@ -151,7 +162,9 @@ TEST_F(AppearanceTest, SwitchingTabsTellsTheTabsScreens)
     EXPECT_EQ(take(), (Log { "A.viewDidLoad", "A.viewWillAppear", "A.viewDidAppear" }));
 
     tabs->setSelectedIndex(1);
-    EXPECT_EQ(take(), (Log { "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear", "B.viewDidAppear" }));
+    EXPECT_EQ(take(),
+        (Log { "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear",
+            "B.viewDidAppear" }));
     EXPECT_EQ(b->view()->frame(), UIKit::Rect(0, 0, 320, 431));
     tabs->setSelectedIndex(1);
     EXPECT_TRUE(take().empty()) << "selecting the selected tab changes nothing";

@@ -11,10 +11,23 @@ namespace {
 
 class RecordingDelegate final : public UIKit::Object, public UIKit::ApplicationDelegate {
 public:
-    bool didFinishLaunchingWithOptions(UIKit::Application&, const Foundation::Value&) override { return true; }
-    bool openURL(UIKit::Application&, const Foundation::Value&, const Foundation::Value&, const Foundation::Value&) override { return true; }
-    void applicationDidEnterBackground(UIKit::Application&) override { calls.push_back("background"); }
-    void applicationWillEnterForeground(UIKit::Application&) override { calls.push_back("foreground"); }
+    bool didFinishLaunchingWithOptions(UIKit::Application&, const Foundation::Value&) override
+    {
+        return true;
+    }
+    bool openURL(UIKit::Application&, const Foundation::Value&, const Foundation::Value&,
+        const Foundation::Value&) override
+    {
+        return true;
+    }
+    void applicationDidEnterBackground(UIKit::Application&) override
+    {
+        calls.push_back("background");
+    }
+    void applicationWillEnterForeground(UIKit::Application&) override
+    {
+        calls.push_back("foreground");
+    }
     void applicationWillTerminate(UIKit::Application&) override { calls.push_back("terminate"); }
     std::vector<std::string> calls;
 };
@@ -25,9 +38,14 @@ protected:
     {
         application().reset();
         application().setDelegate(m_delegate);
-        for (const auto name : { UIKit::UIApplicationDidEnterBackgroundNotification, UIKit::UIApplicationWillTerminateNotification }) {
-            Foundation::NotificationCenter::defaultCenter().addObserver(this, std::string(name),
-                [this](const Foundation::Notification& notification) { m_posted.push_back(notification); }, &application());
+        for (const auto name : { UIKit::UIApplicationDidEnterBackgroundNotification,
+                 UIKit::UIApplicationWillTerminateNotification }) {
+            Foundation::NotificationCenter::defaultCenter().addObserver(
+                this, std::string(name),
+                [this](const Foundation::Notification& notification) {
+                    m_posted.push_back(notification);
+                },
+                &application());
         }
     }
     void TearDown() override
@@ -57,7 +75,8 @@ TEST_F(ApplicationTest, MinimisingTheWindowSendsTheApplicationToTheBackground)
     EXPECT_TRUE(application().isInBackground());
     window->widget()->setWindowState(Qt::WindowNoState);
     EXPECT_FALSE(application().isInBackground());
-    EXPECT_EQ(postedNames(), std::vector<std::string> { "UIApplicationDidEnterBackgroundNotification" });
+    EXPECT_EQ(
+        postedNames(), std::vector<std::string> { "UIApplicationDidEnterBackgroundNotification" });
     EXPECT_EQ(m_delegate->calls, (std::vector<std::string> { "background", "foreground" }));
 }
 
@@ -81,10 +100,13 @@ TEST_F(ApplicationTest, LinksGoToTheOpenURLHandler)
         opened.push_back(url);
         return true;
     });
-    EXPECT_TRUE(application().openURL(Foundation::Value::url("mailto:?to=a@b.example&subject=x&body=")));
+    EXPECT_TRUE(
+        application().openURL(Foundation::Value::url("mailto:?to=a@b.example&subject=x&body=")));
     EXPECT_TRUE(application().openURL(Foundation::Value::url("https://social.example/@someone")));
     EXPECT_FALSE(application().openURL(Foundation::Value())) << "no URL, nothing to open";
-    EXPECT_EQ(opened, (std::vector<std::string> { "mailto:?to=a@b.example&subject=x&body=", "https://social.example/@someone" }));
+    EXPECT_EQ(opened,
+        (std::vector<std::string> {
+            "mailto:?to=a@b.example&subject=x&body=", "https://social.example/@someone" }));
 }
 
 class Responder final : public UIKit::ViewController {

@@ -101,13 +101,18 @@ TEST(ToolbarTest, ShowsUnderTheScreenAndSharesFreeRoomAmongFlexibleSpaces)
 TEST(BarButtonItemTest, ActsOnlyWhenEnabled)
 {
     int taps = 0;
-    const auto item = UIKit::BarButtonItem::createWithSystemItem(UIKit::BarButtonItem::SystemItem::Add, [&taps] { ++taps; });
+    const auto item = UIKit::BarButtonItem::createWithSystemItem(
+        UIKit::BarButtonItem::SystemItem::Add, [&taps] { ++taps; });
     item->performAction();
     item->setEnabled(false);
     item->performAction();
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(UIKit::BarButtonItem::createWithSystemItem(UIKit::BarButtonItem::SystemItem::Done)->style(), UIKit::BarButtonItem::Style::Done);
-    EXPECT_TRUE(UIKit::BarButtonItem::createWithSystemItem(UIKit::BarButtonItem::SystemItem::FlexibleSpace)->isSpace());
+    EXPECT_EQ(
+        UIKit::BarButtonItem::createWithSystemItem(UIKit::BarButtonItem::SystemItem::Done)->style(),
+        UIKit::BarButtonItem::Style::Done);
+    EXPECT_TRUE(
+        UIKit::BarButtonItem::createWithSystemItem(UIKit::BarButtonItem::SystemItem::FlexibleSpace)
+            ->isSpace());
 }
 
 TEST(EditButtonItemTest, TogglesEditingOfTheScreenAndItsTable)

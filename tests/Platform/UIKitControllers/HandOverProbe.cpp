@@ -16,12 +16,14 @@ void report(const std::string& line)
 
 class ProbeDelegate final : public UIKit::Object, public UIKit::ApplicationDelegate {
 public:
-    bool didFinishLaunchingWithOptions(UIKit::Application&, const Foundation::Value& options) override
+    bool didFinishLaunchingWithOptions(
+        UIKit::Application&, const Foundation::Value& options) override
     {
         report("launched " + options[UIKit::UIApplicationLaunchOptionsURLKey].text());
         return true;
     }
-    bool openURL(UIKit::Application&, const Foundation::Value& url, const Foundation::Value&, const Foundation::Value&) override
+    bool openURL(UIKit::Application&, const Foundation::Value& url, const Foundation::Value&,
+        const Foundation::Value&) override
     {
         report("openURL " + url.text());
         return true;

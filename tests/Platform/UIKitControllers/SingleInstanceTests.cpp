@@ -15,7 +15,8 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         QDir(m_folder.path()).mkpath("run");
-        QFile::setPermissions(m_folder.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            m_folder.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void TearDown() override

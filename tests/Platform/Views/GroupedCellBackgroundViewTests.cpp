@@ -44,7 +44,8 @@ TEST(GroupedCellBackground, EachPositionRoundsItsOwnCorners)
     for (const auto& entry : cases) {
         const Corners drawn = drawnCorners(entry.position);
         EXPECT_EQ(drawn.topRounded, entry.expected.topRounded) << "position " << entry.position;
-        EXPECT_EQ(drawn.bottomRounded, entry.expected.bottomRounded) << "position " << entry.position;
+        EXPECT_EQ(drawn.bottomRounded, entry.expected.bottomRounded)
+            << "position " << entry.position;
     }
 }
 

@@ -16,7 +16,8 @@ TEST(PullToRefreshHeader, StartsInStateOneAndShowsEachStatesText)
 {
     auto header = std::make_shared<PullToRefreshHeaderView>(Rect(0, -416, 320, 416));
     EXPECT_EQ(header->state(), 1);
-    const std::vector<std::string> texts { "Release to refresh...", "Pull down to refresh...", "Refreshing...", "Up-to-date." };
+    const std::vector<std::string> texts { "Release to refresh...", "Pull down to refresh...",
+        "Refreshing...", "Up-to-date." };
     for (int state : { 0, 1, 2, 3, 1 }) {
         header->setState(state);
         EXPECT_EQ(header->state(), state);
@@ -34,7 +35,8 @@ TEST(PullToRefreshHeader, TheLastUpdateUsesTheLocalesShortFormsOrNever)
     header->setLastUpdatedDate(when);
     const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(when));
     const QLocale locale;
-    const std::string expected = "Last Updated: " + locale.toString(local.date(), QLocale::ShortFormat).toStdString() + " "
+    const std::string expected
+        = "Last Updated: " + locale.toString(local.date(), QLocale::ShortFormat).toStdString() + " "
         + locale.toString(local.time(), QLocale::ShortFormat).toStdString();
     EXPECT_EQ(header->lastUpdatedText(), expected);
 }
