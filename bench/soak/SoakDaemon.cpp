@@ -124,7 +124,8 @@ QByteArray SoakDaemon::answer(const QByteArray& sessionId, const QByteArray& bod
     const QByteArray answered = httpAnswer(200, m_sessionId, reply);
     // Now and then the daemon takes a new id: the next call meets a 409.
     if (++m_calls % kCallsPerSessionId == 0)
-        m_sessionId = "soak-session-" + QByteArray::number(qulonglong(m_calls / kCallsPerSessionId + 1));
+        m_sessionId
+            = "soak-session-" + QByteArray::number(qulonglong(m_calls / kCallsPerSessionId + 1));
     return answered;
 }
 
@@ -141,8 +142,9 @@ void SoakDaemon::addTorrent()
     torrent.name += std::to_string(torrent.id);
     torrent.status = kStates[m_random() % kStates.size()];
     torrent.sizeWhenDone = std::int64_t(1 + m_random() % 8000) * 1000 * 1000;
-    torrent.haveValid = torrent.status == 6 ? torrent.sizeWhenDone
-                                            : std::int64_t(m_random() % std::uint64_t(torrent.sizeWhenDone));
+    torrent.haveValid = torrent.status == 6
+        ? torrent.sizeWhenDone
+        : std::int64_t(m_random() % std::uint64_t(torrent.sizeWhenDone));
     torrent.addedDate = 1700000000 + torrent.id * 37;
     m_torrents.push_back(std::move(torrent));
 }
@@ -160,7 +162,8 @@ void SoakDaemon::change()
         if (roll < 3) {
             // A new first word: the names change, their lengths stay as they were made.
             const std::size_t space = torrent.name.find(' ');
-            torrent.name = std::string(kWords[m_random() % kWords.size()]) + torrent.name.substr(space);
+            torrent.name
+                = std::string(kWords[m_random() % kWords.size()]) + torrent.name.substr(space);
         }
         if (roll % 5 == 0) {
             torrent.rateDownload = torrent.status == 4 ? std::int64_t(m_random() % 4000000) : 0;
@@ -170,7 +173,8 @@ void SoakDaemon::change()
             torrent.peersConnected = int(m_random() % 60);
             torrent.trackerError = roll % 7 == 0;
         }
-        torrent.haveValid = std::min(torrent.sizeWhenDone, torrent.haveValid + torrent.rateDownload);
+        torrent.haveValid
+            = std::min(torrent.sizeWhenDone, torrent.haveValid + torrent.rateDownload);
         torrent.uploadedEver += torrent.rateUpload;
     }
 }

@@ -166,7 +166,8 @@ private:
             m_baseline = judgedMegabytes();
         if (done % kReportEvery == 0)
             std::printf("soak: %6d refreshes  %7.2f MB resident  %7.2f MB allocated  %6.1f s\n",
-                done, residentMegabytes(), allocatedMegabytes(), double(m_clock.elapsed()) / 1000.0);
+                done, residentMegabytes(), allocatedMegabytes(),
+                double(m_clock.elapsed()) / 1000.0);
         std::fflush(stdout);
         if (done >= m_refreshes) {
             m_finished = true;
@@ -219,8 +220,8 @@ private:
                     "failures; %s %.2f MB after %d refreshes, %.2f MB at the end (growth "
                     "%.2f MB)\n",
             m_started, double(m_clock.elapsed()) / 1000.0, m_listAnswers, m_statsAnswers,
-            m_failures, underLeakChecker() ? "allocated" : "resident", m_baseline,
-            kBaselineRefresh, final, growth);
+            m_failures, underLeakChecker() ? "allocated" : "resident", m_baseline, kBaselineRefresh,
+            final, growth);
         const bool everyAnswer = m_listAnswers >= m_refreshes && m_statsAnswers >= m_refreshes;
         return !m_timedOut && m_finished && everyAnswer && m_failures == 0
             && growth < kMostGrowthMegabytes;

@@ -113,7 +113,8 @@ void checkStatusLists(const ServerViewController& screen, const Value& arguments
         return status == 0 || status == 16 || status == 4 || status == 6 || status == 8;
     }));
     const auto moving = [](const List& list) {
-        return std::size_t(std::ranges::count_if(list, [](const auto& t) { return transferring(*t); }));
+        return std::size_t(
+            std::ranges::count_if(list, [](const auto& t) { return transferring(*t); }));
     };
     const List& active = *screen.activeList();
     CHECK(active.size() == moving(downloading) + moving(seeding));
@@ -155,7 +156,8 @@ void checkTable(ServerViewController& screen, UIKit::TableView& table, std::size
     for (const auto& list : screen.torrents())
         CHECK(inOrder(*list, *screen.currentSort()));
     table.layoutIfNeeded();
-    table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.bounds().height()) });
+    table.setContentOffset(
+        { 0, std::max(0.0, table.contentSize().height - table.bounds().height()) });
     table.layoutIfNeeded();
     table.setContentOffset({ 0, 0 });
 }

@@ -253,8 +253,8 @@ void ScriptedHttpServer::resetOnceWritten(QTcpSocket* socket)
     const auto reset = [socket] {
         // Without lingering, closing the socket sends a reset instead of an orderly end.
         const linger abrupt { 1, 0 };
-        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abrupt,
-            sizeof abrupt);
+        ::setsockopt(
+            int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
         socket->abort();
     };
     // The bytes must have left before the reset, which would discard them.

@@ -67,7 +67,8 @@ public:
     void releaseHeldResponses();
     // Answers every held request with what `answerNow` makes of it at this moment, instead of the
     // response scripted when it arrived (which an empty function keeps).
-    void releaseHeldRequests(const std::function<ScriptedResponse(const ReceivedRequest&)>& answerNow);
+    void releaseHeldRequests(
+        const std::function<ScriptedResponse(const ReceivedRequest&)>& answerNow);
 
     const std::vector<ReceivedRequest>& receivedRequests() const { return m_received; }
     // Requests received whose answer is held or never comes.

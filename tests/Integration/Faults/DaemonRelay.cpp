@@ -22,7 +22,8 @@ DaemonRelay::DaemonRelay(TestBed::TestDaemon& daemon)
 void DaemonRelay::release()
 {
     m_heldMethod.clear();
-    m_server.releaseHeldRequests([this](const ReceivedRequest& request) { return forward(request); });
+    m_server.releaseHeldRequests(
+        [this](const ReceivedRequest& request) { return forward(request); });
 }
 
 ScriptedResponse DaemonRelay::forward(const ReceivedRequest& request)
@@ -44,10 +45,12 @@ ScriptedResponse DaemonRelay::forward(const ReceivedRequest& request)
     }
     response.status = answer.status;
     response.body = answer.body;
-    response.headers.append({ QByteArray("Content-Type"), QByteArray("application/json; charset=UTF-8") });
+    response.headers.append(
+        { QByteArray("Content-Type"), QByteArray("application/json; charset=UTF-8") });
     if (!answer.sessionId.isEmpty())
         response.headers.append({ QByteArray("X-Transmission-Session-Id"), answer.sessionId });
     if (answer.status == 401)
-        response.headers.append({ QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Transmission\"") });
+        response.headers.append(
+            { QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Transmission\"") });
     return response;
 }

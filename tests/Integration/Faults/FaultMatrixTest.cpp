@@ -134,10 +134,11 @@ public:
         }
         // A torrent added paused is checked first (status 2), then stopped (0).
         ASSERT_TRUE(eventually([this] {
-            const Value torrents = Foundation::readJson(
-                m_daemon->rpc("torrent-get", R"({"fields":["status"]})").toStdString())["arguments"]["torrents"];
-            return std::ranges::all_of(
-                torrents.elements(), [](const Value& torrent) { return torrent["status"].intValue() == 0; });
+            const Value torrents
+                = Foundation::readJson(m_daemon->rpc("torrent-get", R"({"fields":["status"]})")
+                                           .toStdString())["arguments"]["torrents"];
+            return std::ranges::all_of(torrents.elements(),
+                [](const Value& torrent) { return torrent["status"].intValue() == 0; });
         }));
         record.setPort(std::to_string(m_daemon->port()));
         record.setUser(m_daemon->user().toStdString());
@@ -181,7 +182,10 @@ public:
         return !screen->hud() && overlaysUp() == 0 && !screen->isReloading() && pull
             && pull->state() == PullToRefreshHeaderView::kPullToRefresh;
     }
-    void awaitRefreshEnded() { ASSERT_TRUE(eventually([this] { return refreshEnded(); }, kSettleMs)); }
+    void awaitRefreshEnded()
+    {
+        ASSERT_TRUE(eventually([this] { return refreshEnded(); }, kSettleMs));
+    }
     int overlaysUp() const
     {
         int count = 0;
@@ -267,9 +271,8 @@ public:
         std::vector<std::string> texts;
         for (const auto& record : records.value())
             texts.push_back(record->name().text() + "|" + record->ip().text() + "|"
-                + record->port().text() + "|" + record->rpc().text() + "|"
-                + record->user().text() + "|" + record->sslEnabled().text() + "|"
-                + record->autoRefreshInterval().text());
+                + record->port().text() + "|" + record->rpc().text() + "|" + record->user().text()
+                + "|" + record->sslEnabled().text() + "|" + record->autoRefreshInterval().text());
         return texts;
     }
     static std::vector<std::shared_ptr<UIKit::AlertView>> alerts()
@@ -284,7 +287,8 @@ protected:
         ServerListTest::SetUp();
         SwarmlyteAppDelegate::setFileSystemRoot(folderPath("root").toStdString());
         Foundation::NotificationCenter::defaultCenter().addObserver(this,
-            std::to_string(kTagTorrentList), [this](const Foundation::Notification&) { ++m_listAnswers; });
+            std::to_string(kTagTorrentList),
+            [this](const Foundation::Notification&) { ++m_listAnswers; });
     }
     void TearDown() override
     {
@@ -310,8 +314,8 @@ QByteArray jsonField(const QByteArray& body, const char* name)
 // A successful reply to the call in `request`, holding `arguments`.
 QByteArray replyTo(const ReceivedRequest& request, const QByteArray& arguments)
 {
-    return "{\"arguments\":" + arguments + ",\"result\":\"success\",\"tag\":"
-        + jsonField(request.body, "tag") + "}";
+    return "{\"arguments\":" + arguments
+        + ",\"result\":\"success\",\"tag\":" + jsonField(request.body, "tag") + "}";
 }
 
 // `count` torrents in every state, as the daemon writes them for the list's fields.
@@ -328,11 +332,11 @@ QByteArray torrentList(int count)
             + ",\"leftUntilDone\":0,\"name\":\"Torrent " + QByteArray::number(id * 7919 % count)
             + " of the long list\",\"peersConnected\":0,\"peersKnown\":0,\"peersSendingToUs\":0,"
               "\"percentDone\":"
-            + QByteArray::number((id % 101) / 100.0) + ",\"rateDownload\":"
-            + QByteArray::number(status == 4 ? id % 5000 : 0) + ",\"rateUpload\":"
-            + QByteArray::number(status == 6 ? id % 3000 : 0) + ",\"sizeWhenDone\":"
-            + QByteArray::number(qint64(id) * 4096) + ",\"status\":" + QByteArray::number(status)
-            + ",\"totalSize\":" + QByteArray::number(qint64(id) * 4096)
+            + QByteArray::number((id % 101) / 100.0)
+            + ",\"rateDownload\":" + QByteArray::number(status == 4 ? id % 5000 : 0)
+            + ",\"rateUpload\":" + QByteArray::number(status == 6 ? id % 3000 : 0)
+            + ",\"sizeWhenDone\":" + QByteArray::number(qint64(id) * 4096) + ",\"status\":"
+            + QByteArray::number(status) + ",\"totalSize\":" + QByteArray::number(qint64(id) * 4096)
             + ",\"uploadRatio\":1.25,\"uploadedEver\":" + QByteArray::number(id) + "}";
     }
     return json + "]}";
@@ -361,8 +365,8 @@ void restartBetweenListAndStatistics(FaultMatrixTest& test)
     test.m_watch->resume();
     test.m_relay->release();
     test.awaitRefreshEnded();
-    EXPECT_EQ(test.torrentList()->serverHeader()->labelSessionStat()->text(),
-        "All:2 Active:0 Paused:2");
+    EXPECT_EQ(
+        test.torrentList()->serverHeader()->labelSessionStat()->text(), "All:2 Active:0 Paused:2");
 }
 
 // Automatic refresh every second while the daemon's session id changes three times.
@@ -383,8 +387,8 @@ void rotateSessionIdsDuringAutomaticRefresh(FaultMatrixTest& test)
     std::set<QByteArray> sent;
     for (const ReceivedRequest& request : test.m_fake->server().receivedRequests())
         sent.insert(request.header("X-Transmission-Session-Id"));
-    EXPECT_EQ(sent,
-        (std::set<QByteArray> { "", "rotated-1", "rotated-2", "rotated-3", "rotated-4" }))
+    EXPECT_EQ(
+        sent, (std::set<QByteArray> { "", "rotated-1", "rotated-2", "rotated-3", "rotated-4" }))
         << "each new id was taken up";
 }
 
@@ -410,8 +414,9 @@ void correctThePasswordAndOpenAgain(FaultMatrixTest& test)
 const Fault kFaults[] = {
     {
         .name = "RefusedConnection",
-        .arrange = [](FaultMatrixTest&,
-                       TransmissionServerSettings& record) { record.setPort(std::to_string(closedPort())); },
+        .arrange
+        = [](FaultMatrixTest&,
+              TransmissionServerSettings& record) { record.setPort(std::to_string(closedPort())); },
         .alert = kConnectionFailure,
     },
     {
@@ -444,10 +449,8 @@ const Fault kFaults[] = {
         .arrange =
             [](FaultMatrixTest& test, TransmissionServerSettings& record) {
                 test.scripted(record, [&test](const ReceivedRequest&) {
-                    const QByteArray id
-                        = "storm-" + QByteArray::number(test.m_scripted->receivedRequests().size());
-                    return ScriptedResponse { 409, { { "X-Transmission-Session-Id", id } },
-                        "<p><code>X-Transmission-Session-Id: " + id + "</code></p>" };
+                    return FakeTransmission::conflict(
+                        "storm-" + QByteArray::number(test.m_scripted->receivedRequests().size()));
                 });
             },
         .alert = kNoDescription,
@@ -571,7 +574,8 @@ const Fault kFaults[] = {
         .arrange =
             [](FaultMatrixTest&, TransmissionServerSettings& record) {
                 if (qgetenv("SWARMLYTE_OFFLINE") != "1")
-                    GTEST_SKIP() << "no network of its own here: the lookup would leave the machine";
+                    GTEST_SKIP()
+                        << "no network of its own here: the lookup would leave the machine";
                 record.setIp("swarmlyte-fault-matrix.invalid");
             },
         .alert = kConnectionFailure,
@@ -583,7 +587,8 @@ const Fault kFaults[] = {
     },
     {
         .name = "HostHoldingSpaces",
-        .arrange = [](FaultMatrixTest&, TransmissionServerSettings& record) { record.setIp("nas box"); },
+        .arrange
+        = [](FaultMatrixTest&, TransmissionServerSettings& record) { record.setIp("nas box"); },
         .alert = kBadUrl,
     },
 };

@@ -247,7 +247,8 @@ TEST_F(HttpRequestTest, ErrorTextsAreTheClientsOwn)
     EXPECT_EQ(HttpError::tooManyRedirects(),
         (HttpError { 9, "The request failed because it redirected too many times" }));
     EXPECT_EQ(HttpError::answerTooLarge(),
-        (HttpError { 10, "The answer is too large: more than 256 MB, the most this client reads" }));
+        (HttpError {
+            10, "The answer is too large: more than 256 MB, the most this client reads" }));
 }
 
 TEST_F(HttpRequestTest, AnAnswerAnnouncedAboveTheBoundEndsAtItsHeaders)
