@@ -160,8 +160,7 @@ void HttpRequest::send(const QUrl& url)
     QObject::connect(m_reply, &QNetworkReply::sslErrors, m_reply, [this] { m_sslProblem = true; });
     QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this] {
         restartTimeOut();
-        if (announcesTooLargeAnswer())
-            failTooLarge();
+        takeAnnouncedLength();
     });
     QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] {
         if (!takeArrivedBytes())
@@ -191,11 +190,18 @@ void HttpRequest::restartTimeOut()
         std::chrono::milliseconds(static_cast<long long>(m_timeOutSeconds * 1000)));
 }
 
-bool HttpRequest::announcesTooLargeAnswer() const
+void HttpRequest::takeAnnouncedLength()
 {
     bool known = false;
     const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    return known && length > maximumAnswerBytes;
+    if (!known)
+        return;
+    if (length > maximumAnswerBytes) {
+        failTooLarge();
+        return;
+    }
+    // Room for the whole answer at once, rather than growing through every size below it.
+    m_arrivedBytes.reserve(std::size_t(std::max<qint64>(length, 0)));
 }
 
 bool HttpRequest::takeArrivedBytes()

@@ -102,7 +102,8 @@ private:
     void replyFinished();
     // Takes what has arrived so far; false once the answer has gone past the bound.
     bool takeArrivedBytes();
-    bool announcesTooLargeAnswer() const;
+    // Fails an answer whose Content-Length is above the bound, or makes room for it.
+    void takeAnnouncedLength();
     void failTooLarge();
     void restartTimeOut();
     void stopTransfer();

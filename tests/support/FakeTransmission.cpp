@@ -42,14 +42,8 @@ ScriptedResponse FakeTransmission::answer(const ReceivedRequest& request) const
         response.body = "<h1>500: Internal Server Error</h1>";
         return response;
     }
-    if (!m_sessionId.isEmpty() && request.header("X-Transmission-Session-Id") != m_sessionId) {
-        response.status = 409;
-        response.headers.append({ QByteArray("X-Transmission-Session-Id"), m_sessionId });
-        response.body = "<h1>409: Conflict</h1><p>Your request had an invalid session-id "
-                        "header.</p><p><code>X-Transmission-Session-Id: "
-            + m_sessionId + "</code></p>";
-        return response;
-    }
+    if (!m_sessionId.isEmpty() && request.header("X-Transmission-Session-Id") != m_sessionId)
+        return conflict(m_sessionId);
     const Value call = Foundation::readJson(request.body.toStdString());
     const std::int64_t tag = call["tag"].integerValue();
     QByteArray arguments = "{}";
@@ -63,6 +57,17 @@ ScriptedResponse FakeTransmission::answer(const ReceivedRequest& request) const
         response.body = compressed(response.body);
         response.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
     }
+    return response;
+}
+
+ScriptedResponse FakeTransmission::conflict(const QByteArray& sessionId)
+{
+    ScriptedResponse response;
+    response.status = 409;
+    response.headers.append({ QByteArray("X-Transmission-Session-Id"), sessionId });
+    response.body = "<h1>409: Conflict</h1><p>Your request had an invalid session-id header.</p>"
+                    "<p><code>X-Transmission-Session-Id: "
+        + sessionId + "</code></p>";
     return response;
 }
 

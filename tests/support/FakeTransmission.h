@@ -36,6 +36,9 @@ public:
     // Answers gzip-compressed, as the daemon answers a client that accepts gzip.
     void setCompressing(bool compressing) { m_compressing = compressing; }
 
+    // The daemon's 409 answer: `sessionId` in its header and in its text.
+    static ScriptedResponse conflict(const QByteArray& sessionId);
+
     // The calls received for `method` (every call when empty), in arrival order: the whole body.
     std::vector<Foundation::Value> calls(const std::string& method = {}) const;
     int callCount(const std::string& method) const { return int(calls(method).size()); }

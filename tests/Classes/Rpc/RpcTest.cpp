@@ -1,6 +1,7 @@
 #include "RpcTest.h"
 
 #include "TransmissionServerSettings.h"
+#include "support/FakeTransmission.h"
 
 #include "Foundation/Error.h"
 #include "Foundation/JsonReader.h"
@@ -59,13 +60,7 @@ ScriptedResponse RpcTest::success(int tag, const QByteArray& arguments)
 
 ScriptedResponse RpcTest::conflict(const QByteArray& sessionId)
 {
-    ScriptedResponse response;
-    response.status = 409;
-    response.headers.append({ QByteArray("X-Transmission-Session-Id"), sessionId });
-    response.body = "<h1>409: Conflict</h1><p>Your request had an invalid session-id header.</p>"
-                    "<p><code>X-Transmission-Session-Id: "
-        + sessionId + "</code></p>";
-    return response;
+    return FakeTransmission::conflict(sessionId);
 }
 
 QByteArray RpcTest::basic(const QByteArray& user, const QByteArray& password)

@@ -449,10 +449,8 @@ const Fault kFaults[] = {
         .arrange =
             [](FaultMatrixTest& test, TransmissionServerSettings& record) {
                 test.scripted(record, [&test](const ReceivedRequest&) {
-                    const QByteArray id
-                        = "storm-" + QByteArray::number(test.m_scripted->receivedRequests().size());
-                    return ScriptedResponse { 409, { { "X-Transmission-Session-Id", id } },
-                        "<p><code>X-Transmission-Session-Id: " + id + "</code></p>" };
+                    return FakeTransmission::conflict(
+                        "storm-" + QByteArray::number(test.m_scripted->receivedRequests().size()));
                 });
             },
         .alert = kNoDescription,
