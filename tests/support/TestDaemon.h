@@ -18,7 +18,9 @@ public:
     TestDaemon(QString user, QString password, QJsonObject extraSettings = {});
 
     bool start(); // false with errorString() when it cannot start
-    bool restart(); // same port and config folder, new session id
+    // Same port and config folder, new session id. The daemon answers RPC before it has loaded
+    // its torrents again: a test that counts them waits for them.
+    bool restart();
     void stop();
     bool isRunning() const { return m_script.isRunning(); }
     QString errorString() const { return m_errorString; }

@@ -362,6 +362,9 @@ void restartBetweenListAndStatistics(FaultMatrixTest& test)
         [&] { return test.m_listAnswers > answers && test.m_relay->heldCount() == 1; }));
     test.m_watch->pause();
     ASSERT_TRUE(test.m_daemon->restart()) << test.m_daemon->errorString().toStdString();
+    // The daemon answers RPC before it has loaded its torrents again: a list taken in between
+    // would be empty by the daemon's own account.
+    ASSERT_TRUE(test.eventually([&] { return test.daemonTorrents().size() == 2; }));
     test.m_watch->resume();
     test.m_relay->release();
     test.awaitRefreshEnded();
