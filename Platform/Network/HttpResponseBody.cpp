@@ -4,6 +4,8 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <simdjson.h>
+
 #include <array>
 #include <climits>
 #include <zlib.h>
@@ -33,10 +35,41 @@ QByteArray charsetOf(const QByteArray& contentType)
     return {};
 }
 
+bool isAscii(std::string_view text)
+{
+    // Whole blocks at a time: the test runs through a long body at memory speed.
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t start = 0; start < text.size(); start += kBlock) {
+        const std::size_t end = std::min(text.size(), start + kBlock);
+        unsigned char bits = 0;
+        for (std::size_t i = start; i < end; ++i)
+            bits |= static_cast<unsigned char>(text[i]);
+        if (bits & 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Whether decoding `body` in `encoding` and writing the text as UTF-8 gives `body` back: the text
+// is valid UTF-8 with no byte order mark in front (which the decoder drops), or it is ASCII read as
+// ISO-8859-1. Such a body, most answers of all, is taken as it is.
+bool decodesToItself(std::string_view body, QStringConverter::Encoding encoding)
+{
+    if (encoding == QStringConverter::Latin1)
+        return isAscii(body);
+    return encoding == QStringConverter::Utf8 && !body.starts_with("\xEF\xBB\xBF")
+        && simdjson::validate_utf8(body.data(), body.size());
+}
+
 // An unknown charset falls back to ISO-8859-1 too: it maps every byte, so nothing is lost.
-std::string decodedByCharset(std::string_view body, const QByteArray& contentType)
+std::string decodedByCharset(std::string body, const QByteArray& contentType)
 {
     const QByteArray charset = charsetOf(contentType);
+    const std::optional<QStringConverter::Encoding> encoding = charset.isEmpty()
+        ? QStringConverter::Latin1
+        : QStringConverter::encodingForName(charset.constData());
+    if (encoding && decodesToItself(body, *encoding))
+        return body;
     QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringConverter::Latin1);
@@ -134,28 +167,26 @@ std::optional<std::string> undone(Coding coding, std::string_view data, std::siz
 
 } // namespace
 
-std::optional<std::string> HttpResponseBody::decodedText(std::string_view body,
+std::optional<std::string> HttpResponseBody::decodedText(std::string body,
     std::string_view contentType, std::string_view contentEncoding, std::size_t maximumSize)
 {
     if (body.size() > maximumSize)
         return std::nullopt;
     const QByteArray type(contentType.data(), qsizetype(contentType.size()));
     if (body.empty())
-        return decodedByCharset(body, type);
+        return decodedByCharset(std::move(body), type);
     const auto codings
         = codingsOf(QByteArray(contentEncoding.data(), qsizetype(contentEncoding.size())));
     if (!codings)
         return std::nullopt;
-    if (codings->isEmpty())
-        return decodedByCharset(body, type);
     // The last coding applied is the first undone.
-    std::optional<std::string> data;
     for (auto coding = codings->crbegin(); coding != codings->crend(); ++coding) {
-        data = undone(*coding, data ? std::string_view(*data) : body, maximumSize);
-        if (!data)
+        std::optional<std::string> undoneBody = undone(*coding, body, maximumSize);
+        if (!undoneBody)
             return std::nullopt;
+        body = std::move(*undoneBody);
     }
-    return decodedByCharset(*data, type);
+    return decodedByCharset(std::move(body), type);
 }
 
 } // namespace Network

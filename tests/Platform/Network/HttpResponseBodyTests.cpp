@@ -1,9 +1,15 @@
 #include "Network/HttpResponseBody.h"
 #include "support/Compression.h"
 
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <vector>
 
 using Network::HttpResponseBody;
 
@@ -80,6 +86,62 @@ TEST(HttpResponseBody, ABodyLongerThanTheBoundOnceInflatedGivesNothing)
         HttpResponseBody::decodedText(bomb, "text/plain", "gzip", big.size() - 1), std::nullopt);
     EXPECT_EQ(HttpResponseBody::decodedText(big, "text/plain", "", big.size() - 1), std::nullopt);
     EXPECT_EQ(HttpResponseBody::decodedText(big, "text/plain", "", big.size())->size(), big.size());
+}
+
+// The text as Qt's decoder gives it for `charset`, ISO-8859-1 when there is none or Qt knows none.
+std::string decodedByQt(const std::string& body, const char* charset)
+{
+    QStringDecoder decoder(*charset ? charset : "ISO-8859-1");
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Latin1);
+    const QString text = decoder.decode(QByteArrayView(body.data(), qsizetype(body.size())));
+    return text.toStdString();
+}
+
+// Byte sequences at the edges of UTF-8 and of ASCII.
+const std::vector<std::string> kOddSequences { "", "plain ASCII", std::string("\0nul\0", 5),
+    "\x7F", "\x80", "\xBF", "\xC0\x80", "\xC1\xBF", "\xC2\x80", "\xDF\xBF", "\xE0\x80\x80",
+    "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+    "\xEE\x80\x80", "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xBF\xBE", "\xEF\xBF\xBF",
+    "\xF0\x80\x80\x80", "\xF0\x90\x80\x80", "\xF0\x9F\x90\xA2", "\xF4\x8F\xBF\xBF",
+    "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFE", "\xFF", "\xE2\x82",
+    "\xF0\x9F\x90", "caf\xC3\xA9", "caf\xE9" };
+
+// The bodies most answers are taken as they are; every one must come out as Qt's decoder gives it.
+TEST(HttpResponseBody, EveryBodyDecodesAsQtsDecoderGivesIt)
+{
+    const struct {
+        const char* contentType;
+        const char* charset;
+    } types[] = { { "application/json", "" }, { "application/json; charset=UTF-8", "UTF-8" },
+        { "text/plain; charset=utf8", "utf8" }, { "text/plain; charset=\"utf-8\"", "utf-8" },
+        { "text/plain; charset=ISO-8859-1", "ISO-8859-1" }, { "text/plain; charset=latin1", "latin1" },
+        { "text/plain; charset=windows-1252", "windows-1252" },
+        { "text/plain; charset=UTF-16LE", "UTF-16LE" }, { "text/plain; charset=bogus", "bogus" } };
+    std::vector<std::string> bodies;
+    for (const std::string& odd : kOddSequences) {
+        bodies.push_back(odd);
+        bodies.push_back("a" + odd + "b");
+        bodies.push_back(odd + odd);
+        // Past the first block of the ASCII test, and on its edge.
+        bodies.push_back(std::string(5000, 'x') + odd);
+        bodies.push_back(std::string(4095, 'x') + odd + std::string(10, 'y'));
+    }
+    std::mt19937 random(20240613);
+    const std::string alphabet = "a{\"\x7F\x80\xBF\xC2\xC3\xE0\xED\xEF\xBB\xF0\xF4\x90\xFF";
+    for (int i = 0; i < 3000; ++i) {
+        std::string body(random() % 12, ' ');
+        for (char& c : body)
+            c = alphabet[random() % alphabet.size()];
+        bodies.push_back(body);
+    }
+    for (const auto& type : types) {
+        for (const std::string& body : bodies) {
+            EXPECT_EQ(HttpResponseBody::decodedText(body, type.contentType, ""),
+                decodedByQt(body, type.charset))
+                << type.contentType << ", body " << ::testing::PrintToString(body);
+        }
+    }
 }
 
 } // namespace
