@@ -341,14 +341,20 @@ namespace {
 
 struct GlyphRun {
     QPainterPath path;
+    QRectF bounds;
     QPointF advance;
 };
 
 // A run's outlines in the platform's text space, kept for the runs drawn lately: an animated
 // label draws the same run many times a second, and loading outlines is most of each draw.
 // Drawing happens on the main thread only.
-const GlyphRun& glyphRun(const QFont& font, const QList<quint32>& indexes)
+const GlyphRun& glyphRun(const QFont& font, std::span<const Glyph> glyphs)
 {
+    QList<quint32> indexes;
+    for (const Glyph glyph : glyphs) {
+        if (glyph != kInvalidGlyph)
+            indexes.append(glyph);
+    }
     static std::map<std::pair<QString, QList<quint32>>, GlyphRun> recent;
     auto key = std::pair(font.key(), indexes);
     if (const auto found = recent.find(key); found != recent.end())
@@ -365,23 +371,23 @@ const GlyphRun& glyphRun(const QFont& font, const QList<quint32>& indexes)
         run.path.addPath(upright.map(face.pathForGlyph(indexes[i])).translated(run.advance));
         run.advance += upright.map(advances.value(i));
     }
+    run.bounds = run.path.boundingRect();
     return recent.emplace(std::move(key), std::move(run)).first->second;
 }
 
 } // namespace
 
+QTransform GraphicsContext::textToView(Point point) const
+{
+    const AffineTransform& m = m_textMatrix;
+    return QTransform(m.a, m.b, m.c, m.d, point.x, point.y);
+}
+
 void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyphs)
 {
-    QList<quint32> indexes;
-    for (const Glyph glyph : glyphs) {
-        if (glyph != kInvalidGlyph)
-            indexes.append(glyph);
-    }
-    const GlyphRun& glyphsRun = glyphRun(m_font.toQFont(), indexes);
+    const GlyphRun& glyphsRun = glyphRun(m_font.toQFont(), glyphs);
     const QPainterPath& run = glyphsRun.path;
-    const QPointF pen = glyphsRun.advance;
-    const AffineTransform& m = m_textMatrix;
-    const QTransform toView(m.a, m.b, m.c, m.d, point.x, point.y);
+    const QTransform toView = textToView(point);
     switch (m_textDrawingMode) {
     case TextDrawingMode::Fill:
         fillWithShadow(toView.map(run), m_fill);
@@ -392,9 +398,15 @@ void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyp
     case TextDrawingMode::Invisible:
         break;
     }
-    const QPointF after = toView.map(pen);
+    const QPointF after = toView.map(glyphsRun.advance);
     m_textMatrix.tx = after.x();
     m_textMatrix.ty = after.y();
+}
+
+Rect GraphicsContext::boundingRectOfGlyphsAtPoint(Point point, std::span<const Glyph> glyphs)
+{
+    const QRectF box = textToView(point).mapRect(glyphRun(m_font.toQFont(), glyphs).bounds);
+    return Rect(box.x(), box.y(), box.width(), box.height());
 }
 
 } // namespace UIKit
