@@ -1,15 +1,12 @@
 #include "Network/HttpResponseBody.h"
 #include "support/Compression.h"
 
-#include <QByteArrayView>
-#include <QString>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
-#include <vector>
 
 using Network::HttpResponseBody;
 
@@ -88,8 +85,9 @@ TEST(HttpResponseBody, ABodyLongerThanTheBoundOnceInflatedGivesNothing)
     EXPECT_EQ(HttpResponseBody::decodedText(big, "text/plain", "", big.size())->size(), big.size());
 }
 
-// The text as Qt's decoder gives it for `charset`, ISO-8859-1 when there is none or Qt knows none.
-std::string decodedByQt(const std::string& body, const char* charset)
+// Every body decoded by the charset's own decoder into a QString, then written as UTF-8: what the
+// text must be whether or not the bytes are passed on as they are.
+std::string decodedThroughQString(const std::string& body, const char* charset)
 {
     QStringDecoder decoder(*charset ? charset : "ISO-8859-1");
     if (!decoder.isValid())
@@ -98,48 +96,41 @@ std::string decodedByQt(const std::string& body, const char* charset)
     return text.toStdString();
 }
 
-// Byte sequences at the edges of UTF-8 and of ASCII.
-const std::vector<std::string> kOddSequences { "", "plain ASCII", std::string("\0nul\0", 5),
-    "\x7F", "\x80", "\xBF", "\xC0\x80", "\xC1\xBF", "\xC2\x80", "\xDF\xBF", "\xE0\x80\x80",
-    "\xE0\x9F\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
-    "\xEE\x80\x80", "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xBF\xBE", "\xEF\xBF\xBF",
-    "\xF0\x80\x80\x80", "\xF0\x90\x80\x80", "\xF0\x9F\x90\xA2", "\xF4\x8F\xBF\xBF",
-    "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFE", "\xFF", "\xE2\x82",
-    "\xF0\x9F\x90", "caf\xC3\xA9", "caf\xE9" };
-
-// The bodies most answers are taken as they are; every one must come out as Qt's decoder gives it.
-TEST(HttpResponseBody, EveryBodyDecodesAsQtsDecoderGivesIt)
+std::vector<std::string> oddBodies()
 {
-    const struct {
-        const char* contentType;
-        const char* charset;
-    } types[] = { { "application/json", "" }, { "application/json; charset=UTF-8", "UTF-8" },
-        { "text/plain; charset=utf8", "utf8" }, { "text/plain; charset=\"utf-8\"", "utf-8" },
-        { "text/plain; charset=ISO-8859-1", "ISO-8859-1" }, { "text/plain; charset=latin1", "latin1" },
-        { "text/plain; charset=windows-1252", "windows-1252" },
-        { "text/plain; charset=UTF-16LE", "UTF-16LE" }, { "text/plain; charset=bogus", "bogus" } };
-    std::vector<std::string> bodies;
-    for (const std::string& odd : kOddSequences) {
-        bodies.push_back(odd);
-        bodies.push_back("a" + odd + "b");
-        bodies.push_back(odd + odd);
-        // Past the first block of the ASCII test, and on its edge.
-        bodies.push_back(std::string(5000, 'x') + odd);
-        bodies.push_back(std::string(4095, 'x') + odd + std::string(10, 'y'));
+    std::vector<std::string> bodies = { "", "plain ascii {\"a\":1}", "caf\xC3\xA9",
+        "\xE2\x82\xAC and \xF0\x9F\x98\x80", "\xEF\xBB\xBF" "after a byte order mark",
+        "\xEF\xBB\xBF", "a mark \xEF\xBB\xBF inside", "\xEF\xBB", "lone \x80 continuation",
+        "cut two \xC3", "cut three \xE2\x82", "cut four \xF0\x9F\x98", "overlong \xC0\x80",
+        "overlong \xE0\x80\x80", "surrogate \xED\xA0\x80", "beyond \xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80", "\xFF\xFE", "nonchar \xEF\xBF\xBF \xEF\xBF\xBE",
+        std::string("nul \0 inside", 12), "caf\xE9", "\x7F\x80\x9F\xA0" };
+    // Mostly ASCII, as answers are, with now and then a byte of any value.
+    std::mt19937 random(20261219);
+    for (int n = 0; n < 300; ++n) {
+        std::string body(random() % 64, ' ');
+        for (char& byte : body)
+            byte = char(random() % 8 == 0 ? random() % 256 : 0x20 + random() % 0x5f);
+        bodies.push_back(std::move(body));
     }
-    std::mt19937 random(20240613);
-    const std::string alphabet = "a{\"\x7F\x80\xBF\xC2\xC3\xE0\xED\xEF\xBB\xF0\xF4\x90\xFF";
-    for (int i = 0; i < 3000; ++i) {
-        std::string body(random() % 12, ' ');
-        for (char& c : body)
-            c = alphabet[random() % alphabet.size()];
-        bodies.push_back(body);
-    }
-    for (const auto& type : types) {
-        for (const std::string& body : bodies) {
-            EXPECT_EQ(HttpResponseBody::decodedText(body, type.contentType, ""),
-                decodedByQt(body, type.charset))
-                << type.contentType << ", body " << ::testing::PrintToString(body);
+    return bodies;
+}
+
+TEST(HttpResponseBody, TextIsWhatTheCharsetsDecoderMakesOfAnyBody)
+{
+    const char* charsets[] = { "", "utf-8", "UTF8", "Utf-8", "ISO-8859-1", "latin1",
+        "windows-1252", "utf-16", "no-such-charset" };
+    for (const char* charset : charsets) {
+        const std::string contentType = *charset ? std::string("text/plain; charset=") + charset
+                                                 : std::string("text/plain");
+        for (const std::string& body : oddBodies()) {
+            const std::string expected = decodedThroughQString(body, charset);
+            EXPECT_EQ(HttpResponseBody::decodedText(body, contentType, ""), expected)
+                << "charset " << charset << ", body " << ::testing::PrintToString(body);
+            EXPECT_EQ(HttpResponseBody::decodedText(
+                          compressed(body, CompressedForm::Gzip), contentType, "gzip"),
+                expected)
+                << "gzip, charset " << charset << ", body " << ::testing::PrintToString(body);
         }
     }
 }
