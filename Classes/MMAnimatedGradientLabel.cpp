@@ -142,8 +142,8 @@ Rect MMAnimatedGradientLabel::bandChange(std::int32_t from) const
     // The band paints only inside the glyphs; a pixel more on each side for antialiased edges.
     const Rect& glyphs = *m_glyphBounds;
     const double bandWidth = bounds().width() * 2 / 3;
-    const double left = std::max(
-        bounds().x() + std::min(from, m_currentPositionX) - 1, glyphs.x() - 1);
+    const double left
+        = std::max(bounds().x() + std::min(from, m_currentPositionX) - 1, glyphs.x() - 1);
     const double right
         = std::min(std::max(from, m_currentPositionX) + bandWidth + 1, glyphs.maxX() + 1);
     return Rect(left, glyphs.y() - 1, right - left, glyphs.height() + 2);

@@ -82,8 +82,9 @@ std::string memoryBreakdown()
     for (std::string line; std::getline(rollup, line);) {
         for (const char* field : { "Rss:", "Anonymous:", "Shared_Clean:", "Private_Clean:" }) {
             if (line.rfind(field, 0) == 0)
-                out << "rollup-" << std::string(field, std::strlen(field) - 1) << "-mb="
-                    << double(std::stoll(line.substr(std::strlen(field)))) / 1024.0 << "\n";
+                out << "rollup-" << std::string(field, std::strlen(field) - 1)
+                    << "-mb=" << double(std::stoll(line.substr(std::strlen(field)))) / 1024.0
+                    << "\n";
         }
     }
     return out.str();

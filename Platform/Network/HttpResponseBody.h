@@ -25,9 +25,8 @@ public:
     // by other bytes, or longer than `maximumSize` once inflated. An empty body is the empty text,
     // whatever its Content-Encoding says (a HEAD or 204 answer). Taken by value: a body that its
     // charset leaves as it is (UTF-8, or ASCII) becomes the text itself, without a copy.
-    static std::optional<std::string> decodedText(std::string body,
-        std::string_view contentType, std::string_view contentEncoding,
-        std::size_t maximumSize = kMaximumSize);
+    static std::optional<std::string> decodedText(std::string body, std::string_view contentType,
+        std::string_view contentEncoding, std::size_t maximumSize = kMaximumSize);
 };
 
 } // namespace Network

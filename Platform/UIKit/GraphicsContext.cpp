@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace UIKit {
 
@@ -283,13 +285,42 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
     m_painter.drawImage(toQRect(rect), image.qImage());
 }
 
+namespace {
+
+struct ShownLines {
+    QStringList lines;
+    std::vector<double> widths;
+};
+
+// The lines a text breaks into and their widths, kept for the texts drawn lately: breaking a
+// line lays it out and shapes it again, and labels draw the same few texts at every repaint.
+// Drawing happens on the main thread only.
+const ShownLines& shownLines(const std::string& text, const QFont& font, double width, int lines)
+{
+    using Key = std::tuple<std::string, QString, double, int>;
+    static std::map<Key, ShownLines> recent;
+    Key key(text, font.key(), width, lines);
+    if (const auto found = recent.find(key); found != recent.end())
+        return found->second;
+    if (recent.size() >= 512)
+        recent.clear();
+    ShownLines shown;
+    shown.lines = wrappedLines(QString::fromStdString(text), font, width, lines);
+    const QFontMetricsF metrics(font);
+    for (const QString& line : shown.lines)
+        shown.widths.push_back(metrics.horizontalAdvance(line));
+    return recent.emplace(std::move(key), std::move(shown)).first->second;
+}
+
+} // namespace
+
 void GraphicsContext::drawText(const std::string& text, const Rect& rect, const Font& font,
     const Color& color, TextAlignment alignment, int lines)
 {
     const QFont qFont = font.toQFont();
     const QFontMetricsF metrics(qFont);
-    const QStringList shown
-        = wrappedLines(QString::fromStdString(text), qFont, rect.width(), lines);
+    const ShownLines& broken = shownLines(text, qFont, rect.width(), lines);
+    const QStringList& shown = broken.lines;
     const double lineHeight = metrics.height();
     const int fitting = std::max(1, int(rect.height() / lineHeight));
     const int count = lines == 0 ? std::min(int(shown.size()), fitting) : int(shown.size());
@@ -297,7 +328,7 @@ void GraphicsContext::drawText(const std::string& text, const Rect& rect, const 
     m_painter.setFont(qFont);
     for (int i = 0; i < count; ++i) {
         const QString& line = shown[i];
-        const double width = metrics.horizontalAdvance(line);
+        const double width = broken.widths[std::size_t(i)];
         double x = rect.x();
         if (alignment == TextAlignment::Center)
             x += (rect.width() - width) / 2;

@@ -84,8 +84,7 @@ TEST_F(HintOnScreen, EachTickDrawsTheFrameItAlwaysDrew)
             continue;
         const QImage expected(QString::fromStdString(framePath(tick)));
         ASSERT_FALSE(expected.isNull()) << framePath(tick);
-        EXPECT_EQ(drawnWhole(), expected.convertToFormat(QImage::Format_RGB32))
-            << "tick " << tick;
+        EXPECT_EQ(drawnWhole(), expected.convertToFormat(QImage::Format_RGB32)) << "tick " << tick;
     }
 }
 
@@ -97,8 +96,8 @@ TEST_F(HintOnScreen, WhatEachTickRepaintsMatchesAWholeRepaint)
     for (int tick = 1; tick <= 150; ++tick) {
         hint->tick(nullptr);
         settle();
-        ASSERT_EQ(shown(), drawnWhole()) << "tick " << tick << ", band at "
-                                         << hint->currentPositionX();
+        ASSERT_EQ(shown(), drawnWhole())
+            << "tick " << tick << ", band at " << hint->currentPositionX();
     }
 }
 

@@ -213,7 +213,8 @@ TEST_F(HttpRequestTest, ALongAnswerArrivesWhole)
         list += "{\"id\":" + QByteArray::number(id) + ",\"name\":\"caf\xC3\xA9 "
             + QByteArray::number(id * 7919 % 100003) + "\"},";
     // A fill whose length shares no factor with the server's or the client's reads.
-    const QByteArray fill = QByteArray("{\"id\":2,\"name\":\"\xC3\xA9t\xC3\xA9\"},").repeated(37) + "\n";
+    const QByteArray fill
+        = QByteArray("{\"id\":2,\"name\":\"\xC3\xA9t\xC3\xA9\"},").repeated(37) + "\n";
     constexpr qint64 lazyBytes = 5 * 1024 * 1024 + 3;
     QByteArray lazyList = list;
     while (lazyList.size() < lazyBytes)
@@ -248,8 +249,7 @@ TEST_F(HttpRequestTest, ALongAnswerArrivesWhole)
         const QByteArray text
             = form.contentType.isEmpty() ? QString::fromLatin1(sent).toUtf8() : sent;
         EXPECT_TRUE(request->responseString() == text.toStdString())
-            << form.what << ": " << request->responseString().size() << " bytes of "
-            << text.size();
+            << form.what << ": " << request->responseString().size() << " bytes of " << text.size();
     }
 }
 

@@ -98,13 +98,15 @@ std::string decodedThroughQString(const std::string& body, const char* charset)
 
 std::vector<std::string> oddBodies()
 {
-    std::vector<std::string> bodies = { "", "plain ascii {\"a\":1}", "caf\xC3\xA9",
-        "\xE2\x82\xAC and \xF0\x9F\x98\x80", "\xEF\xBB\xBF" "after a byte order mark",
-        "\xEF\xBB\xBF", "a mark \xEF\xBB\xBF inside", "\xEF\xBB", "lone \x80 continuation",
-        "cut two \xC3", "cut three \xE2\x82", "cut four \xF0\x9F\x98", "overlong \xC0\x80",
-        "overlong \xE0\x80\x80", "surrogate \xED\xA0\x80", "beyond \xF4\x90\x80\x80",
-        "\xF5\x80\x80\x80", "\xFF\xFE", "nonchar \xEF\xBF\xBF \xEF\xBF\xBE",
-        std::string("nul \0 inside", 12), "caf\xE9", "\x7F\x80\x9F\xA0" };
+    std::vector<std::string> bodies
+        = { "", "plain ascii {\"a\":1}", "caf\xC3\xA9", "\xE2\x82\xAC and \xF0\x9F\x98\x80",
+              "\xEF\xBB\xBF"
+              "after a byte order mark",
+              "\xEF\xBB\xBF", "a mark \xEF\xBB\xBF inside", "\xEF\xBB", "lone \x80 continuation",
+              "cut two \xC3", "cut three \xE2\x82", "cut four \xF0\x9F\x98", "overlong \xC0\x80",
+              "overlong \xE0\x80\x80", "surrogate \xED\xA0\x80", "beyond \xF4\x90\x80\x80",
+              "\xF5\x80\x80\x80", "\xFF\xFE", "nonchar \xEF\xBF\xBF \xEF\xBF\xBE",
+              std::string("nul \0 inside", 12), "caf\xE9", "\x7F\x80\x9F\xA0" };
     // Mostly ASCII, as answers are, with now and then a byte of any value.
     std::mt19937 random(20261219);
     for (int n = 0; n < 300; ++n) {
@@ -118,11 +120,11 @@ std::vector<std::string> oddBodies()
 
 TEST(HttpResponseBody, TextIsWhatTheCharsetsDecoderMakesOfAnyBody)
 {
-    const char* charsets[] = { "", "utf-8", "UTF8", "Utf-8", "ISO-8859-1", "latin1",
-        "windows-1252", "utf-16", "no-such-charset" };
+    const char* charsets[] = { "", "utf-8", "UTF8", "Utf-8", "ISO-8859-1", "latin1", "windows-1252",
+        "utf-16", "no-such-charset" };
     for (const char* charset : charsets) {
-        const std::string contentType = *charset ? std::string("text/plain; charset=") + charset
-                                                 : std::string("text/plain");
+        const std::string contentType
+            = *charset ? std::string("text/plain; charset=") + charset : std::string("text/plain");
         for (const std::string& body : oddBodies()) {
             const std::string expected = decodedThroughQString(body, charset);
             EXPECT_EQ(HttpResponseBody::decodedText(body, contentType, ""), expected)
