@@ -16,6 +16,8 @@
 #include "UIKit/TargetAction.h"
 #include "Views/GroupedCellBackgroundView.h"
 
+#include <utility>
+
 using Foundation::format;
 using Foundation::Value;
 using namespace UIKit;
@@ -99,7 +101,7 @@ void ServerViewController::sortInPlace(TorrentList& list) const
 
 void ServerViewController::filterData()
 {
-    m_torrents.clear();
+    releaseAtNextTurn(std::exchange(m_torrents, {}));
     m_sectionLabels.clear();
     const auto addSection = [this](const SharedTorrentList& list, const char* title) {
         if (list->empty())

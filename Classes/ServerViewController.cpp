@@ -267,9 +267,13 @@ void ServerViewController::getResponseTorrentList(const Notification& notificati
 
 void ServerViewController::fileTorrents(const Value& torrents)
 {
+    std::vector<SharedTorrentList> previous;
     for (const SharedTorrentList& list :
-        { m_stoppedList, m_downloadingList, m_seedingList, m_activeList, m_othersList })
+        { m_stoppedList, m_downloadingList, m_seedingList, m_activeList, m_othersList }) {
+        previous.push_back(std::make_shared<TorrentList>(std::move(*list)));
         list->clear();
+    }
+    releaseAtNextTurn(std::move(previous));
     for (const Value& element : torrents.elements()) {
         std::shared_ptr<TorrentInfo> torrent = TorrentInfo::fromTorrent(element);
         const bool transferring = torrent->rateDownload().doubleValue() != 0
@@ -294,6 +298,12 @@ void ServerViewController::fileTorrents(const Value& torrents)
             m_othersList->push_back(std::move(torrent));
         }
     }
+}
+
+void ServerViewController::releaseAtNextTurn(std::vector<SharedTorrentList> lists)
+{
+    Foundation::performAfterDelay(
+        std::make_shared<std::vector<SharedTorrentList>>(std::move(lists)), 0, [] {});
 }
 
 void ServerViewController::getResponseSessionStats(const Notification& notification)

@@ -247,6 +247,9 @@ private:
     void requestTorrentList();
     void fileTorrents(const Foundation::Value& torrents);
     void sortInPlace(TorrentList& list) const;
+    // Freeing tens of thousands of records is a good part of handling a list answer: what the
+    // previous answer leaves behind is dropped at the loop's next turn, after the new rows.
+    static void releaseAtNextTurn(std::vector<SharedTorrentList> lists);
     std::shared_ptr<UIKit::View> overlayHost();
     // Puts a new overlay in `hud`, ending one still held so that no overlay stays up.
     void takeOverlay(std::shared_ptr<Views::ProgressOverlay> overlay);

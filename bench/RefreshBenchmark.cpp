@@ -84,11 +84,14 @@ public:
     ServerViewController* operator->() const { return m_screen.get(); }
     UIKit::TableView& table() const { return *m_table; }
 
-    // What BTServerRequest does with a list answer it has read.
+    // What BTServerRequest does with a list answer it has read, with the rest of that loop turn
+    // and the next one: the screen frees the previous answer's records there.
     void postListAnswer(const Value& reply) const
     {
         Foundation::NotificationCenter::defaultCenter().post("101", nullptr, reply["arguments"]);
+        endTurn();
     }
+    static void endTurn() { QCoreApplication::processEvents(); }
 
     std::size_t torrentCount() const
     {
@@ -239,8 +242,10 @@ void sortedAgain(benchmark::State& state)
 {
     const Screen screen(int(state.range(1)));
     screen.postListAnswer(Foundation::readJson(answer(torrentsOf(state), 0)));
-    for (auto _ : state)
+    for (auto _ : state) {
         screen->filterData();
+        Screen::endTurn();
+    }
     setCounters(state);
 }
 

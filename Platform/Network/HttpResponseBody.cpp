@@ -56,9 +56,12 @@ std::string decodedByCharset(std::string body, const QByteArray& contentType)
     const QByteArray charset = charsetOf(contentType);
     if (isUnchangedByDecoding(body, charset))
         return body;
-    QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
+    // Stateless: a character cut off at the end of the body shows as a replacement character
+    // instead of waiting, unseen, for bytes that will never come.
+    QStringDecoder decoder(
+        charset.isEmpty() ? "ISO-8859-1" : charset.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Latin1);
+        decoder = QStringDecoder(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(QByteArrayView(body.data(), qsizetype(body.size())));
     return text.toStdString();
 }

@@ -8,6 +8,8 @@
 #include "UIKit/TableView.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,32 @@ TEST_F(ServerViewListTest, AnAnswerWithoutTorrentsEmptiesEveryListAndTheTable)
         EXPECT_TRUE(list->empty());
     EXPECT_EQ(m_screen->numberOfSectionsInTableView(*m_table), 0);
     EXPECT_EQ(m_table->numberOfSections(), 0);
+}
+
+// The previous answer's records are freed soon after the next answer, whatever filter showed them.
+TEST_F(ServerViewListTest, ThePreviousAnswersRecordsAreFreedOnceTheNextAnswerIsUp)
+{
+    for (const int type : { kFilterAllGrouped, kFilterAll, kFilterActive }) {
+        setFilter(type);
+        postAnswer(kTagTorrentList,
+            torrentsArguments({ torrentJson(1, "a", 4, R"(,"rateDownload":1)"),
+                torrentJson(2, "b", 6, R"(,"rateUpload":1)"), torrentJson(3, "c", 0) }));
+        std::vector<std::weak_ptr<TorrentInfo>> previous;
+        for (const List& list : m_screen->torrents()) {
+            for (const auto& torrent : *list)
+                previous.push_back(torrent);
+        }
+        ASSERT_FALSE(previous.empty());
+        postAnswer(
+            kTagTorrentList, torrentsArguments({ torrentJson(1, "a", 4, R"(,"rateDownload":2)") }));
+        EXPECT_TRUE(eventually([&] {
+            return std::ranges::all_of(
+                previous, [](const auto& record) { return record.expired(); });
+        })) << "filter type "
+            << type;
+        ASSERT_EQ(m_screen->torrents().size(), 1u);
+        EXPECT_EQ(m_screen->torrents()[0]->at(0)->rateDownload().intValue(), 2);
+    }
 }
 
 TEST_F(ServerViewListTest, ATorrentLackingFieldsIsAStoppedTorrentWithoutValues)

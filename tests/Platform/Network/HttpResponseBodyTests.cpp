@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, HttpResponseBodyTest,
         BodyCase { "TwoCodingsUndoneLastFirst",
             compressed(compressed(kJson, CompressedForm::Gzip), CompressedForm::Zlib),
             "text/plain; charset=utf-8", "gzip, identity, deflate", kJson },
+        BodyCase { "UtfEightCutInItsLastCharacter", "ab\xC3", "text/plain; charset=utf-8", "",
+            "ab\xEF\xBF\xBD" },
         BodyCase { "EmptyBodyOfAHeadAnswer", "", "text/plain", "gzip", "" },
         BodyCase {
             "EmptyGzipMember", compressed("", CompressedForm::Gzip), "text/plain", "gzip", "" },
@@ -86,12 +88,13 @@ TEST(HttpResponseBody, ABodyLongerThanTheBoundOnceInflatedGivesNothing)
 }
 
 // Every body decoded by the charset's own decoder into a QString, then written as UTF-8: what the
-// text must be whether or not the bytes are passed on as they are.
+// text must be whether or not the bytes are passed on as they are. The body is all there is, so a
+// character cut off at its end is decoded as such, not kept back for more bytes.
 std::string decodedThroughQString(const std::string& body, const char* charset)
 {
-    QStringDecoder decoder(*charset ? charset : "ISO-8859-1");
+    QStringDecoder decoder(*charset ? charset : "ISO-8859-1", QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Latin1);
+        decoder = QStringDecoder(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(QByteArrayView(body.data(), qsizetype(body.size())));
     return text.toStdString();
 }
