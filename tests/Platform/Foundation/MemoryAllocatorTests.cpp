@@ -25,7 +25,9 @@ TEST(MemoryAllocator, LargeBlocksStayApartAfterALongerOneIsFreed)
     std::memset(held, 1, 4096);
     std::free(held);
     const std::size_t before = mappedBlocks();
-    held = std::malloc(Foundation::MemoryAllocator::largeBlockBytes);
+    // An answer's buffer: longer than what is left at the heap's top, which serves any request
+    // that fits.
+    held = std::malloc(std::size_t(1) << 20);
     EXPECT_EQ(mappedBlocks(), before + 1);
     std::free(held);
     EXPECT_EQ(mappedBlocks(), before);
