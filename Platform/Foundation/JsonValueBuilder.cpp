@@ -12,8 +12,6 @@ namespace Foundation {
 
 namespace {
 
-namespace ondemand = simdjson::ondemand;
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -22,6 +20,43 @@ bool isDigit(char c)
 bool isJsonSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// A token runs up to the next one; whitespace before that is no part of it.
+const char* tokenEnd(const char* token, const char* next)
+{
+    while (next != token && isJsonSpace(next[-1]))
+        --next;
+    return next;
+}
+
+// Both lie in the buffer with zeros after the text, so whole words may be read past their ends
+// (little-endian, as the digits above).
+bool sameBytes(std::string_view left, std::string_view right)
+{
+    if (left.size() != right.size())
+        return false;
+    const char* a = left.data();
+    const char* b = right.data();
+    std::size_t size = left.size();
+    std::uint64_t first;
+    std::uint64_t second;
+    for (; size >= 8; size -= 8, a += 8, b += 8) {
+        std::memcpy(&first, a, 8);
+        std::memcpy(&second, b, 8);
+        if (first != second)
+            return false;
+    }
+    if (size == 0)
+        return true;
+    std::memcpy(&first, a, 8);
+    std::memcpy(&second, b, 8);
+    return ((first ^ second) & (~std::uint64_t(0) >> (64 - 8 * size))) == 0;
+}
+
+bool isToken(const char* token, const char* end, std::string_view expected)
+{
+    return std::string_view(token, std::size_t(end - token)) == expected;
 }
 
 // Eight ASCII digits as their number (little-endian loads), or false when one of them is no digit.
@@ -42,12 +77,8 @@ bool eightDigits(const char* at, std::uint64_t& number)
 
 // simdjson leaves a number's grammar to whoever reads its token, so the token is checked here,
 // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, while its digits are gathered in one pass.
-Value numberFromToken(std::string_view token)
+Value numberFromToken(const char* at, const char* end)
 {
-    const char* at = token.data();
-    const char* end = at + token.size();
-    while (end != at && isJsonSpace(end[-1]))
-        --end;
     const std::string_view written(at, std::size_t(end - at));
     const bool negative = at != end && *at == '-';
     if (negative)
@@ -102,30 +133,6 @@ Value numberFromToken(std::string_view token)
     return Value::decimal(Decimal::fromParts(mantissa, int(exponent), negative));
 }
 
-// A scalar of the given type; absent when its token is malformed.
-Value scalarValue(ondemand::value& json, ondemand::json_type type)
-{
-    switch (type) {
-    case ondemand::json_type::number:
-        return numberFromToken(json.raw_json_token());
-    case ondemand::json_type::string: {
-        std::string_view text;
-        return json.get_string().get(text) ? Value() : Value(text);
-    }
-    case ondemand::json_type::boolean: {
-        bool flag = false;
-        return json.get_bool().get(flag) ? Value() : Value::boolean(flag);
-    }
-    case ondemand::json_type::null: {
-        bool isNull = false;
-        return json.is_null().get(isNull) || !isNull ? Value() : Value::null();
-    }
-    case ondemand::json_type::array:
-    case ondemand::json_type::object:
-        break;
-    }
-    return {};
-}
 // Builds a value in a slot known to be absent, which holds nothing to release first.
 template <typename Make> void buildIn(Value& slot, Make make)
 {
@@ -153,50 +160,46 @@ std::span<Entry> takeFrom(std::vector<Entry>& scratch, std::size_t& count, std::
 
 JsonValueBuilder::JsonValueBuilder()
 {
-    // simdjson counts the list around the text, and a level must stay below its limit; should
-    // this allocation fail, open() keeps within the parser's default limit instead.
-    const simdjson::error_code allocated
-        = m_parser.allocate(simdjson::SIMDJSON_PADDING, maximumDepth + 2);
-    static_cast<void>(allocated);
+    if (simdjson::get_active_implementation()->create_dom_parser_implementation(
+            0, maximumDepth, m_scanner)
+        != simdjson::SUCCESS)
+        throw std::bad_alloc();
 }
 
 Value JsonValueBuilder::read(std::string_view text)
 {
-    // simdjson cannot walk a scalar document as a value: every text is read as the only element
-    // of a list around it, which still refuses "1, 2" and "1] [2".
-    copyPadded(text);
     // A large answer's containers share blocks of their own, which go when the answer goes;
     // its texts stay apart, so whatever keeps one keeps no block.
     std::optional<ValueArena> arena;
     if (text.size() >= arenaThreshold)
         m_arena = &arena.emplace();
     Value result;
-    ondemand::document document;
-    ondemand::value root;
-    if (!m_parser.iterate(m_buffer.get(), text.size() + 2, m_capacity).get(document)
-        && !document.get_value().get(root)) {
-        Value wrapper;
-        if (walk(root, wrapper) && wrapper.count() == 1
-            && document.current_location().error() == simdjson::OUT_OF_BOUNDS)
-            result = wrapper.at(0);
-    }
+    if (prepare(text) && !walk(result))
+        result = Value();
     reset();
     m_arena = nullptr;
     return result;
 }
 
-void JsonValueBuilder::copyPadded(std::string_view text)
+bool JsonValueBuilder::prepare(std::string_view text)
 {
-    const std::size_t length = text.size() + 2;
-    if (m_capacity < length + simdjson::SIMDJSON_PADDING) {
-        m_capacity = std::max(length + simdjson::SIMDJSON_PADDING, m_capacity * 2);
+    if (text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES)
+        return false;
+    // Zeros after the text: simdjson reads ahead in whole blocks, and a token past the last one
+    // starts with a character that begins nothing.
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (m_capacity < needed) {
+        m_capacity = std::max(needed, m_capacity * 2);
         m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     }
-    char* buffer = m_buffer.get();
-    buffer[0] = '[';
-    std::memcpy(buffer + 1, text.data(), text.size());
-    buffer[length - 1] = ']';
-    std::memset(buffer + length, 0, simdjson::SIMDJSON_PADDING);
+    std::memcpy(m_buffer.get(), text.data(), text.size());
+    std::memset(m_buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    m_length = text.size();
+    if (m_scanner->capacity() < text.size() && m_scanner->set_capacity(text.size()))
+        throw std::bad_alloc();
+    return m_scanner->stage1(reinterpret_cast<const std::uint8_t*>(m_buffer.get()), text.size(),
+               simdjson::stage1_mode::regular)
+        == simdjson::SUCCESS;
 }
 
 void JsonValueBuilder::reset()
@@ -211,92 +214,174 @@ void JsonValueBuilder::reset()
     m_objectCount = 0;
 }
 
-bool JsonValueBuilder::walk(ondemand::value root, Value& result)
+bool JsonValueBuilder::walk(Value& result)
 {
-    if (!begin(root, result))
-        return false;
-    while (!m_open.empty()) {
-        ondemand::value child;
-        switch (next(m_open.back(), child)) {
-        case Step::Child:
-            if (!begin(child, result))
+    const char* const text = m_buffer.get();
+    std::uint32_t* const positions = m_scanner->structural_indexes.get();
+    const std::uint32_t count = m_scanner->n_structural_indexes;
+    // Past the last token is the zero after the text.
+    positions[count] = std::uint32_t(m_length);
+    enum class Expect { Value, Member, Separator };
+    Expect expect = Expect::Value;
+    std::uint32_t at = 0;
+    for (;;) {
+        const char* const token = text + positions[at];
+        switch (expect) {
+        case Expect::Member: {
+            Container& container = m_open.back();
+            if (*token != '"')
+                return false;
+            const char* const next = text + positions[at + 1];
+            container.key = readKey(token, next, container.position++);
+            if (container.key == nullptr || *next != ':')
+                return false;
+            at += 2;
+            expect = Expect::Value;
+            continue;
+        }
+        case Expect::Separator: {
+            if (m_open.empty())
+                return at == count;
+            const bool isDictionary = m_open.back().isDictionary;
+            ++at;
+            if (*token == ',')
+                expect = isDictionary ? Expect::Member : Expect::Value;
+            else if (*token == (isDictionary ? '}' : ']'))
+                close(result);
+            else
+                return false;
+            continue;
+        }
+        case Expect::Value:
+            break;
+        }
+        // Only a token has a next one.
+        const char* const next = *token == 0 ? token : text + positions[at + 1];
+        switch (*token) {
+        case '{':
+        case '[': {
+            if (m_open.size() == maximumDepth)
+                return false;
+            Container container;
+            container.isDictionary = *token == '{';
+            container.start = container.isDictionary ? m_entryCount : m_elementCount;
+            if (container.isDictionary)
+                container.serial = ++m_objectCount;
+            m_open.push_back(container);
+            ++at;
+            if (*next == (container.isDictionary ? '}' : ']')) {
+                ++at;
+                close(result);
+                expect = Expect::Separator;
+            } else {
+                expect = container.isDictionary ? Expect::Member : Expect::Value;
+            }
+            continue;
+        }
+        case '"': {
+            std::string_view string;
+            if (!readString(token, next, string))
+                return false;
+            buildIn(destination(result), [string] { return Value(string); });
+            break;
+        }
+        case 't':
+        case 'f':
+        case 'n': {
+            const char* const end = tokenEnd(token, next);
+            Value atom;
+            if (isToken(token, end, "true"))
+                atom = Value::boolean(true);
+            else if (isToken(token, end, "false"))
+                atom = Value::boolean(false);
+            else if (isToken(token, end, "null"))
+                atom = Value::null();
+            else
+                return false;
+            buildIn(destination(result), [&atom] { return std::move(atom); });
+            break;
+        }
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': {
+            Value& slot = destination(result);
+            buildIn(slot, [token, next] { return numberFromToken(token, tokenEnd(token, next)); });
+            if (slot.isAbsent())
                 return false;
             break;
-        case Step::End:
-            close(result);
-            break;
-        case Step::Failed:
+        }
+        default:
             return false;
         }
+        ++at;
+        expect = Expect::Separator;
     }
+}
+
+bool JsonValueBuilder::readString(const char* token, const char* next, std::string_view& text)
+{
+    const char* const end = tokenEnd(token, next);
+    if (end - token < 2 || end[-1] != '"')
+        return false;
+    const std::string_view written(token + 1, std::size_t(end - token - 2));
+    return unescape(written, text);
+}
+
+bool JsonValueBuilder::unescape(std::string_view written, std::string_view& text)
+{
+    if (std::memchr(written.data(), '\\', written.size()) == nullptr) {
+        text = written;
+        return true;
+    }
+    const std::size_t needed = written.size() + simdjson::SIMDJSON_PADDING;
+    if (m_unescapedCapacity < needed) {
+        m_unescapedCapacity = std::max(needed, m_unescapedCapacity * 2);
+        m_unescaped = std::make_unique_for_overwrite<char[]>(m_unescapedCapacity);
+    }
+    auto* const first = reinterpret_cast<std::uint8_t*>(m_unescaped.get());
+    const std::uint8_t* const end
+        = m_scanner->parse_string(reinterpret_cast<const std::uint8_t*>(written.data()), first);
+    if (end == nullptr)
+        return false;
+    text = std::string_view(m_unescaped.get(), std::size_t(end - first));
     return true;
 }
 
-bool JsonValueBuilder::begin(ondemand::value json, Value& result)
+JsonValueBuilder::Key* JsonValueBuilder::readKey(
+    const char* token, const char* next, std::size_t position)
 {
-    ondemand::json_type type;
-    if (json.type().get(type))
-        return false;
-    if (type == ondemand::json_type::array || type == ondemand::json_type::object)
-        return open(json, type == ondemand::json_type::object);
-    Value& slot = destination(result);
-    buildIn(slot, [&] { return scalarValue(json, type); });
-    return !slot.isAbsent();
-}
-
-bool JsonValueBuilder::open(ondemand::value json, bool isDictionary)
-{
-    // The list around the text is one more level.
-    if (m_open.size() > maximumDepth || m_open.size() + 1 >= m_parser.max_depth())
-        return false;
-    Container container;
-    container.isDictionary = isDictionary;
-    if (isDictionary) {
-        ondemand::object object;
-        if (json.get_object().get(object) || object.begin().get(container.members))
-            return false;
-        container.start = m_entryCount;
-        container.serial = ++m_objectCount;
+    const char* const end = tokenEnd(token, next);
+    if (end - token < 2 || end[-1] != '"')
+        return nullptr;
+    const std::string_view written(token + 1, std::size_t(end - token - 2));
+    // The objects of a list mostly repeat the previous object's keys in the same order, written
+    // the same way: the same bytes make the same key.
+    if (position < m_keysByPosition.size()) {
+        Key* const recent = m_keysByPosition[position];
+        if (sameBytes(recent->written, written))
+            return recent;
     } else {
-        ondemand::array array;
-        if (json.get_array().get(array) || array.begin().get(container.elements))
-            return false;
-        container.start = m_elementCount;
+        m_keysByPosition.resize(position + 1);
     }
-    m_open.push_back(container);
-    return true;
-}
-
-JsonValueBuilder::Step JsonValueBuilder::next(Container& container, ondemand::value& child)
-{
-    // As a range-for does: step past the member just read, then test for the end.
-    const bool started = std::exchange(container.started, true);
-    if (container.isDictionary) {
-        auto& members = container.members;
-        if (started)
-            ++members;
-        if (members == ondemand::object_iterator())
-            return Step::End;
-        ondemand::field field;
-        if ((*members).get(field))
-            return Step::Failed;
-        container.key = repeatedKey(field.key(), container.position);
-        if (container.key == nullptr) {
-            std::string_view key;
-            if (field.unescaped_key().get(key))
-                return Step::Failed;
-            container.key = &intern(key, container.position);
-        }
-        ++container.position;
-        child = field.value();
-        return Step::Child;
+    std::string_view text;
+    if (!unescape(written, text))
+        return nullptr;
+    auto found = m_keys.find(text);
+    if (found == m_keys.end()) {
+        Value stored(text);
+        const std::string_view view = stored.textView();
+        found = m_keys.emplace(view, Key { std::move(stored), written }).first;
     }
-    auto& elements = container.elements;
-    if (started)
-        ++elements;
-    if (elements == ondemand::array_iterator())
-        return Step::End;
-    return (*elements).get(child) ? Step::Failed : Step::Child;
+    m_keysByPosition[position] = &found->second;
+    return &found->second;
 }
 
 void JsonValueBuilder::close(Value& result)
@@ -327,8 +412,9 @@ DictionaryEntry& JsonValueBuilder::entryFor(Key& key, const Container& container
     if (key.object == container.serial) {
         index = key.index;
     } else if (key.object > container.serial) {
+        const char* const identity = key.text.textView().data();
         for (std::size_t at = container.start; at != m_entryCount; ++at) {
-            if (m_entries[at].key.textView().data() == key.view.data()) {
+            if (m_entries[at].key.textView().data() == identity) {
                 index = at;
                 break;
             }
@@ -343,40 +429,6 @@ DictionaryEntry& JsonValueBuilder::entryFor(Key& key, const Container& container
     DictionaryEntry& entry = pushSlot(m_entries, m_entryCount);
     buildIn(entry.key, [&key] { return key.text; });
     return entry;
-}
-
-JsonValueBuilder::Key* JsonValueBuilder::repeatedKey(
-    simdjson::ondemand::raw_json_string written, std::size_t position) const
-{
-    // The objects of a list mostly repeat the previous object's keys in the same order; a key
-    // without quotes or backslashes is written as its text, so the written bytes can be compared.
-    if (position >= m_keysByPosition.size())
-        return nullptr;
-    Key* recent = m_keysByPosition[position];
-    if (!recent->plain)
-        return nullptr;
-    // The empty text has no storage: its null pointer must not reach a byte comparison, even of
-    // no bytes. The written key is empty when its closing quote comes first.
-    if (recent->view.empty())
-        return written.raw()[0] == '"' ? recent : nullptr;
-    return written.unsafe_is_equal(recent->view) ? recent : nullptr;
-}
-
-JsonValueBuilder::Key& JsonValueBuilder::intern(std::string_view text, std::size_t position)
-{
-    if (position < m_keysByPosition.size() && m_keysByPosition[position]->view == text)
-        return *m_keysByPosition[position];
-    if (position >= m_keysByPosition.size())
-        m_keysByPosition.resize(position + 1);
-    auto found = m_keys.find(text);
-    if (found == m_keys.end()) {
-        Value stored(text);
-        const std::string_view view = stored.textView();
-        const bool plain = view.find_first_of("\"\\") == std::string_view::npos;
-        found = m_keys.emplace(view, Key { std::move(stored), view, plain }).first;
-    }
-    m_keysByPosition[position] = &found->second;
-    return found->second;
 }
 
 } // namespace Foundation

@@ -216,6 +216,25 @@ namespace ValueDetail {
 inline constinit const Value absent;
 } // namespace ValueDetail
 
+inline Value Value::null()
+{
+    return Value(Kind::Null);
+}
+
+inline Value Value::integer(std::int64_t number)
+{
+    Value value(Kind::Integer);
+    value.m_integer = number;
+    return value;
+}
+
+inline Value Value::boolean(bool flag)
+{
+    Value value(Kind::Boolean);
+    value.m_integer = flag ? 1 : 0;
+    return value;
+}
+
 inline std::string_view Value::textView() const
 {
     if ((m_kind != Kind::Text && m_kind != Kind::Url) || m_storage == nullptr)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -98,6 +99,14 @@ template <typename Element> struct ArrayStorage : Storage {
                 new (data() + size) Element(element);
             ++size;
         }
+    }
+    // Appends by moving, the sources left absent. A value's storage is behind a pointer, so its
+    // bytes can move as they are, and an absent value's bytes are all zero.
+    void relocateAll(std::span<Element> elements)
+    {
+        std::memcpy(static_cast<void*>(data() + size), elements.data(), elements.size_bytes());
+        std::memset(static_cast<void*>(elements.data()), 0, elements.size_bytes());
+        size += std::uint32_t(elements.size());
     }
     static void destroy(ArrayStorage* storage)
     {
