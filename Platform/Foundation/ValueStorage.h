@@ -104,6 +104,8 @@ template <typename Element> struct ArrayStorage : Storage {
     // bytes can move as they are, and an absent value's bytes are all zero.
     void relocateAll(std::span<Element> elements)
     {
+        if (elements.empty())
+            return;
         std::memcpy(static_cast<void*>(data() + size), elements.data(), elements.size_bytes());
         std::memset(static_cast<void*>(elements.data()), 0, elements.size_bytes());
         size += std::uint32_t(elements.size());
