@@ -133,29 +133,6 @@ Value numberFromToken(const char* at, const char* end)
     return Value::decimal(Decimal::fromParts(mantissa, int(exponent), negative));
 }
 
-// Builds a value in a slot known to be absent, which holds nothing to release first.
-template <typename Make> void buildIn(Value& slot, Make make)
-{
-    ::new (static_cast<void*>(&slot)) Value(make());
-}
-
-template <typename Entry> Entry& pushSlot(std::vector<Entry>& scratch, std::size_t& count)
-{
-    if (count == scratch.size())
-        scratch.resize(std::max<std::size_t>(64, scratch.size() * 2));
-    return scratch[count++];
-}
-
-// The members a container collected on top of a scratch stack; taking them leaves their slots
-// absent for the next container.
-template <typename Entry>
-std::span<Entry> takeFrom(std::vector<Entry>& scratch, std::size_t& count, std::size_t start)
-{
-    const std::span<Entry> taken(scratch.data() + start, count - start);
-    count = start;
-    return taken;
-}
-
 } // namespace
 
 JsonValueBuilder::JsonValueBuilder()
@@ -204,131 +181,138 @@ bool JsonValueBuilder::prepare(std::string_view text)
 
 void JsonValueBuilder::reset()
 {
-    std::fill_n(m_elements.begin(), m_elementCount, Value());
-    std::fill_n(m_entries.begin(), m_entryCount, DictionaryEntry());
-    m_elementCount = 0;
-    m_entryCount = 0;
+    m_elements.clear();
+    m_entries.clear();
     m_open.clear();
     m_keys.clear();
     m_keysByPosition.clear();
     m_objectCount = 0;
 }
 
+// The grammar as a few states that jump to each other (a loop over a state variable would test
+// the state at every token): `value` reads the value at the current token, `complete` files the
+// value just read in the open container and takes the separator after it, `member` reads a key.
 bool JsonValueBuilder::walk(Value& result)
 {
     const char* const text = m_buffer.get();
     std::uint32_t* const positions = m_scanner->structural_indexes.get();
-    const std::uint32_t count = m_scanner->n_structural_indexes;
-    // Past the last token is the zero after the text.
-    positions[count] = std::uint32_t(m_length);
-    enum class Expect { Value, Member, Separator };
-    Expect expect = Expect::Value;
-    std::uint32_t at = 0;
-    for (;;) {
-        const char* const token = text + positions[at];
-        switch (expect) {
-        case Expect::Member: {
-            Container& container = m_open.back();
-            if (*token != '"')
-                return false;
-            const char* const next = text + positions[at + 1];
-            container.key = readKey(token, next, container.position++);
-            if (container.key == nullptr || *next != ':')
-                return false;
-            at += 2;
-            expect = Expect::Value;
-            continue;
-        }
-        case Expect::Separator: {
-            if (m_open.empty())
-                return at == count;
-            const bool isDictionary = m_open.back().isDictionary;
-            ++at;
-            if (*token == ',')
-                expect = isDictionary ? Expect::Member : Expect::Value;
-            else if (*token == (isDictionary ? '}' : ']'))
-                close(result);
-            else
-                return false;
-            continue;
-        }
-        case Expect::Value:
-            break;
-        }
-        // Only a token has a next one.
-        const char* const next = *token == 0 ? token : text + positions[at + 1];
-        switch (*token) {
-        case '{':
-        case '[': {
-            if (m_open.size() == maximumDepth)
-                return false;
-            Container container;
-            container.isDictionary = *token == '{';
-            container.start = container.isDictionary ? m_entryCount : m_elementCount;
-            if (container.isDictionary)
-                container.serial = ++m_objectCount;
-            m_open.push_back(container);
-            ++at;
-            if (*next == (container.isDictionary ? '}' : ']')) {
-                ++at;
-                close(result);
-                expect = Expect::Separator;
-            } else {
-                expect = container.isDictionary ? Expect::Member : Expect::Value;
-            }
-            continue;
-        }
-        case '"': {
-            std::string_view string;
-            if (!readString(token, next, string))
-                return false;
-            buildIn(destination(result), [string] { return Value(string); });
-            break;
-        }
-        case 't':
-        case 'f':
-        case 'n': {
-            const char* const end = tokenEnd(token, next);
-            Value atom;
-            if (isToken(token, end, "true"))
-                atom = Value::boolean(true);
-            else if (isToken(token, end, "false"))
-                atom = Value::boolean(false);
-            else if (isToken(token, end, "null"))
-                atom = Value::null();
-            else
-                return false;
-            buildIn(destination(result), [&atom] { return std::move(atom); });
-            break;
-        }
-        case '-':
-        case '0':
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9': {
-            Value& slot = destination(result);
-            buildIn(slot, [token, next] { return numberFromToken(token, tokenEnd(token, next)); });
-            if (slot.isAbsent())
-                return false;
-            break;
-        }
-        default:
+    const std::uint32_t* const last = positions + m_scanner->n_structural_indexes;
+    // Past the last token is the zero after the text, which starts nothing.
+    positions[m_scanner->n_structural_indexes] = std::uint32_t(m_length);
+    const std::uint32_t* at = positions;
+    Container* open = nullptr;
+    Value value;
+
+value: {
+    const char* const token = text + *at;
+    switch (*token) {
+    case '{':
+    case '[': {
+        if (m_open.size() == maximumDepth)
             return false;
-        }
+        const bool isDictionary = *token == '{';
+        Container& container = m_open.emplace_back();
+        open = &container;
+        container.isDictionary = isDictionary;
+        container.start = isDictionary ? m_entries.size() : m_elements.size();
+        if (isDictionary)
+            container.serial = ++m_objectCount;
         ++at;
-        expect = Expect::Separator;
+        if (text[*at] == (isDictionary ? '}' : ']')) {
+            ++at;
+            goto close;
+        }
+        if (isDictionary)
+            goto member;
+        goto value;
     }
+    case '"': {
+        std::string_view string;
+        if (!readString(token, text + at[1], string))
+            return false;
+        value = Value(string);
+        break;
+    }
+    case 't':
+    case 'f':
+    case 'n': {
+        const char* const end = tokenEnd(token, text + at[1]);
+        if (isToken(token, end, "true"))
+            value = Value::boolean(true);
+        else if (isToken(token, end, "false"))
+            value = Value::boolean(false);
+        else if (isToken(token, end, "null"))
+            value = Value::null();
+        else
+            return false;
+        break;
+    }
+    case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        value = numberFromToken(token, tokenEnd(token, text + at[1]));
+        if (value.isAbsent())
+            return false;
+        break;
+    default:
+        return false;
+    }
+    ++at;
+}
+
+complete: {
+    if (open == nullptr) {
+        result = std::move(value);
+        return at == last;
+    }
+    const char separator = text[*at++];
+    if (open->isDictionary) {
+        storeMember(std::move(value), *open);
+        if (separator == ',')
+            goto member;
+        if (separator != '}')
+            return false;
+    } else {
+        m_elements.push(std::move(value));
+        if (separator == ',')
+            goto value;
+        if (separator != ']')
+            return false;
+    }
+}
+
+close:
+    value = open->isDictionary
+        ? Value::dictionaryAdopting(m_entries.takeFrom(open->start), m_arena)
+        : Value::listAdopting(m_elements.takeFrom(open->start), m_arena);
+    m_open.pop_back();
+    open = m_open.empty() ? nullptr : &m_open.back();
+    goto complete;
+
+member: {
+    const char* const token = text + *at;
+    const char* const next = text + at[1];
+    if (*token != '"' || *next != ':')
+        return false;
+    open->key = readKey(token, next, open->position++);
+    if (open->key == nullptr)
+        return false;
+    at += 2;
+    goto value;
+}
 }
 
 bool JsonValueBuilder::readString(const char* token, const char* next, std::string_view& text)
 {
-    const char* const end = tokenEnd(token, next);
+    const char* const end = next[-1] == '"' ? next : tokenEnd(token, next);
     if (end - token < 2 || end[-1] != '"')
         return false;
     const std::string_view written(token + 1, std::size_t(end - token - 2));
@@ -358,7 +342,7 @@ bool JsonValueBuilder::unescape(std::string_view written, std::string_view& text
 JsonValueBuilder::Key* JsonValueBuilder::readKey(
     const char* token, const char* next, std::size_t position)
 {
-    const char* const end = tokenEnd(token, next);
+    const char* const end = next[-1] == '"' ? next : tokenEnd(token, next);
     if (end - token < 2 || end[-1] != '"')
         return nullptr;
     const std::string_view written(token + 1, std::size_t(end - token - 2));
@@ -384,51 +368,31 @@ JsonValueBuilder::Key* JsonValueBuilder::readKey(
     return &found->second;
 }
 
-void JsonValueBuilder::close(Value& result)
+void JsonValueBuilder::storeMember(Value value, Container& container)
 {
-    const Container& container = m_open.back();
-    Value value = container.isDictionary
-        ? Value::dictionaryMovingFrom(takeFrom(m_entries, m_entryCount, container.start), m_arena)
-        : Value::listMovingFrom(takeFrom(m_elements, m_elementCount, container.start), m_arena);
-    m_open.pop_back();
-    destination(result) = std::move(value);
-}
-
-Value& JsonValueBuilder::destination(Value& result)
-{
-    if (m_open.empty())
-        return result;
-    Container& container = m_open.back();
-    if (container.isDictionary)
-        return entryFor(*container.key, container).value;
-    return pushSlot(m_elements, m_elementCount);
-}
-
-DictionaryEntry& JsonValueBuilder::entryFor(Key& key, const Container& container)
-{
-    // Objects are numbered as they open, so a key last used by a later object was used inside
-    // this one, which may or may not hold it as well; an earlier one means this object has not.
-    std::size_t index = m_entryCount;
-    if (key.object == container.serial) {
-        index = key.index;
-    } else if (key.object > container.serial) {
+    Key& key = *container.key;
+    // Objects are numbered as they open, so a key last used by an earlier object is new to this
+    // one; one last used by a later object was used inside this one, which may or may not hold
+    // it as well.
+    if (key.object < container.serial) [[likely]] {
+        key.object = container.serial;
+        key.index = m_entries.size();
+        m_entries.push(DictionaryEntry { key.text, std::move(value) });
+        return;
+    }
+    std::size_t index = key.index;
+    if (key.object > container.serial) {
         const char* const identity = key.text.textView().data();
-        for (std::size_t at = container.start; at != m_entryCount; ++at) {
-            if (m_entries[at].key.textView().data() == identity) {
-                index = at;
-                break;
-            }
-        }
+        index = container.start;
+        while (index != m_entries.size() && m_entries[index].key.textView().data() != identity)
+            ++index;
     }
     key.object = container.serial;
     key.index = index;
-    if (index != m_entryCount) {
-        m_entries[index].value = Value();
-        return m_entries[index];
-    }
-    DictionaryEntry& entry = pushSlot(m_entries, m_entryCount);
-    buildIn(entry.key, [&key] { return key.text; });
-    return entry;
+    if (index != m_entries.size())
+        m_entries[index].value = std::move(value);
+    else
+        m_entries.push(DictionaryEntry { key.text, std::move(value) });
 }
 
 } // namespace Foundation

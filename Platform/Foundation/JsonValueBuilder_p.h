@@ -5,8 +5,12 @@
 #include <simdjson.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +24,58 @@ namespace Foundation {
 // scratch stacks kept between reads, so each container gets storage of exact size, and object keys
 // are interned for the text, so the same key in every object of a long list is one shared text.
 // One builder serves one thread.
+// The members of the open containers, one stack for each kind: live values below the count, raw
+// memory above it. A closed container adopts its members' bytes, so the slots they leave need no
+// clearing.
+template <typename Entry> class ScratchStack final {
+public:
+    ScratchStack() = default;
+    ScratchStack(const ScratchStack&) = delete;
+    ScratchStack& operator=(const ScratchStack&) = delete;
+    ~ScratchStack()
+    {
+        clear();
+        ::operator delete(m_slots);
+    }
+
+    std::size_t size() const { return m_count; }
+    Entry& operator[](std::size_t index) { return m_slots[index]; }
+    Entry& push(Entry entry)
+    {
+        if (m_count == m_capacity)
+            grow();
+        return *::new (static_cast<void*>(m_slots + m_count++)) Entry(std::move(entry));
+    }
+    // The members from `start` on, which the caller adopts; their slots become raw again.
+    std::span<Entry> takeFrom(std::size_t start)
+    {
+        const std::span<Entry> taken(m_slots + start, m_count - start);
+        m_count = start;
+        return taken;
+    }
+    void clear()
+    {
+        std::destroy_n(m_slots, m_count);
+        m_count = 0;
+    }
+
+private:
+    void grow()
+    {
+        const std::size_t capacity = std::max<std::size_t>(64, m_capacity * 2);
+        auto* slots = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+        if (m_count != 0)
+            std::memcpy(static_cast<void*>(slots), m_slots, m_count * sizeof(Entry));
+        ::operator delete(m_slots);
+        m_slots = slots;
+        m_capacity = capacity;
+    }
+
+    Entry* m_slots = nullptr;
+    std::size_t m_count = 0;
+    std::size_t m_capacity = 0;
+};
+
 class JsonValueBuilder final {
 public:
     static constexpr std::size_t maximumDepth = 1024;
@@ -52,9 +108,7 @@ private:
     bool readString(const char* token, const char* next, std::string_view& text);
     bool unescape(std::string_view written, std::string_view& text);
     Key* readKey(const char* token, const char* next, std::size_t position);
-    Value& destination(Value& result);
-    void close(Value& result);
-    DictionaryEntry& entryFor(Key& key, const Container& container);
+    void storeMember(Value value, Container& container);
     void reset();
 
     std::unique_ptr<simdjson::internal::dom_parser_implementation> m_scanner;
@@ -64,11 +118,8 @@ private:
     std::unique_ptr<char[]> m_unescaped;
     std::size_t m_unescapedCapacity = 0;
     std::vector<Container> m_open;
-    // Slots at and above the counts are absent.
-    std::vector<Value> m_elements;
-    std::size_t m_elementCount = 0;
-    std::vector<DictionaryEntry> m_entries;
-    std::size_t m_entryCount = 0;
+    ScratchStack<Value> m_elements;
+    ScratchStack<DictionaryEntry> m_entries;
     std::unordered_map<std::string_view, Key> m_keys;
     std::vector<Key*> m_keysByPosition;
     std::size_t m_objectCount = 0;

@@ -245,20 +245,20 @@ Value Value::dictionary(std::vector<DictionaryEntry> entries)
     return value;
 }
 
-Value Value::dictionaryMovingFrom(std::span<DictionaryEntry> entries, ValueArena* arena)
+Value Value::dictionaryAdopting(std::span<DictionaryEntry> entries, ValueArena* arena)
 {
     Value value(Kind::Dictionary);
     auto* storage = DictionaryStorage::allocate(entries.size(), arena);
-    storage->relocateAll(entries);
+    storage->adoptAll(entries);
     value.adoptStorage(storage);
     return value;
 }
 
-Value Value::listMovingFrom(std::span<Value> elements, ValueArena* arena)
+Value Value::listAdopting(std::span<Value> elements, ValueArena* arena)
 {
     Value value(Kind::List);
     auto* storage = ListStorage::allocate(elements.size(), arena);
-    storage->relocateAll(elements);
+    storage->adoptAll(elements);
     value.adoptStorage(storage);
     return value;
 }

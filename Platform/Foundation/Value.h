@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iosfwd>
 #include <span>
@@ -90,11 +91,11 @@ public:
     static Value list(std::vector<Value> elements = {});
     static Value dictionary(std::initializer_list<std::pair<std::string_view, Value>> entries = {});
     static Value dictionary(std::vector<DictionaryEntry> entries);
-    // Containers made by moving the given members out; the members are left absent. With an
-    // arena, a small container's memory comes from it.
-    static Value dictionaryMovingFrom(
-        std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
-    static Value listMovingFrom(std::span<Value> elements, ValueArena* arena = nullptr);
+    // Containers that adopt the given members as they lie: their bytes move in, and the memory
+    // they leave holds no value any more (to be neither read nor destroyed). With an arena, a
+    // small container's memory comes from it.
+    static Value dictionaryAdopting(std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
+    static Value listAdopting(std::span<Value> elements, ValueArena* arena = nullptr);
     static Value data(std::string bytes);
     static Value url(std::string_view text);
     // Seconds since 1 January 1970.
@@ -167,14 +168,10 @@ private:
         : m_kind(kind)
     {
     }
+    // All fields at once: two words instead of six loads and stores.
     void copyFields(const Value& other) noexcept
     {
-        m_kind = other.m_kind;
-        m_storedDecimal = other.m_storedDecimal;
-        m_negative = other.m_negative;
-        m_counted = other.m_counted;
-        m_exponent = other.m_exponent;
-        m_integer = other.m_integer;
+        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
     }
     void dropStorage() noexcept
     {

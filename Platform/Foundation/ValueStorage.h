@@ -100,14 +100,13 @@ template <typename Element> struct ArrayStorage : Storage {
             ++size;
         }
     }
-    // Appends by moving, the sources left absent. A value's storage is behind a pointer, so its
-    // bytes can move as they are, and an absent value's bytes are all zero.
-    void relocateAll(std::span<Element> elements)
+    // Appends the elements' bytes as they lie: a value's storage is behind a pointer, so its bytes
+    // can move; the memory they leave holds no value any more.
+    void adoptAll(std::span<Element> elements)
     {
         if (elements.empty())
             return;
         std::memcpy(static_cast<void*>(data() + size), elements.data(), elements.size_bytes());
-        std::memset(static_cast<void*>(elements.data()), 0, elements.size_bytes());
         size += std::uint32_t(elements.size());
     }
     static void destroy(ArrayStorage* storage)
