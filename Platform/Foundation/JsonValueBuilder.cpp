@@ -1,6 +1,7 @@
 #include "JsonValueBuilder_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -41,17 +42,15 @@ bool sameBytes(std::string_view left, std::string_view right)
     std::size_t size = left.size();
     std::uint64_t first;
     std::uint64_t second;
-    for (; size >= 8; size -= 8, a += 8, b += 8) {
+    for (; size > 8; size -= 8, a += 8, b += 8) {
         std::memcpy(&first, a, 8);
         std::memcpy(&second, b, 8);
         if (first != second)
             return false;
     }
-    if (size == 0)
-        return true;
     std::memcpy(&first, a, 8);
     std::memcpy(&second, b, 8);
-    return ((first ^ second) & (~std::uint64_t(0) >> (64 - 8 * size))) == 0;
+    return size == 0 || ((first ^ second) & (~std::uint64_t(0) >> (64 - 8 * size))) == 0;
 }
 
 bool isToken(const char* token, const char* end, std::string_view expected)
@@ -59,20 +58,29 @@ bool isToken(const char* token, const char* end, std::string_view expected)
     return std::string_view(token, std::size_t(end - token)) == expected;
 }
 
-// Eight ASCII digits as their number (little-endian loads), or false when one of them is no digit.
-bool eightDigits(const char* at, std::uint64_t& number)
+// The digits that start the eight bytes at `at`, at most `limit` of them: how many, and their
+// number. The bytes are read as one little-endian word, which may run past the token into the text
+// after it or the zeros after the text.
+std::size_t leadingDigits(const char* at, std::size_t limit, std::uint64_t& number)
 {
     std::uint64_t chunk;
     std::memcpy(&chunk, at, sizeof chunk);
-    if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4))
-        != 0x3333333333333333)
-        return false;
-    chunk -= 0x3030303030303030;
-    chunk = chunk * 10 + (chunk >> 8);
-    number = ((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
-                 + ((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))
+    // Digits become 0 to 9, every other byte something larger.
+    const std::uint64_t values = chunk ^ 0x3030303030303030;
+    // The high bit of each byte that is no digit; a carry out of such a byte only reaches the bytes
+    // after it, which no longer count.
+    const std::uint64_t others = (values | (values + 0x7676767676767676)) & 0x8080808080808080;
+    std::size_t count = others == 0 ? 8 : std::size_t(std::countr_zero(others)) / 8;
+    count = std::min(count, limit);
+    if (count == 0)
+        return 0;
+    // The digits move to the top, zeros before them.
+    std::uint64_t digits = values << (8 * (8 - count));
+    digits = digits * 10 + (digits >> 8);
+    number = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
+                 + ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))
         >> 32;
-    return true;
+    return count;
 }
 
 // simdjson leaves a number's grammar to whoever reads its token, so the token is checked here,
@@ -87,11 +95,14 @@ Value numberFromToken(const char* at, const char* end)
     std::uint64_t mantissa = 0;
     std::size_t digits = 0;
     const auto takeDigits = [&] {
+        static constexpr std::uint64_t powers[] = { 1, 10, 100, 1000, 10000, 100000, 1000000,
+            10000000, 100000000 };
         const char* first = at;
-        for (std::uint64_t eight = 0; end - at >= 8 && eightDigits(at, eight); at += 8)
-            mantissa = mantissa * 100000000 + eight;
-        for (; at != end && isDigit(*at); ++at)
-            mantissa = mantissa * 10 + std::uint64_t(*at - '0');
+        for (std::size_t count = 8; count == 8; at += count) {
+            std::uint64_t number = 0;
+            count = leadingDigits(at, std::size_t(end - at), number);
+            mantissa = mantissa * powers[count] + number;
+        }
         digits += std::size_t(at - first);
         return std::size_t(at - first);
     };
@@ -339,7 +350,8 @@ bool JsonValueBuilder::unescape(std::string_view written, std::string_view& text
     return true;
 }
 
-JsonValueBuilder::Key* JsonValueBuilder::readKey(
+// The common cases of a member, kept inline in the walk; the others are calls of their own.
+[[gnu::always_inline]] inline JsonValueBuilder::Key* JsonValueBuilder::readKey(
     const char* token, const char* next, std::size_t position)
 {
     const char* const end = next[-1] == '"' ? next : tokenEnd(token, next);
@@ -348,13 +360,18 @@ JsonValueBuilder::Key* JsonValueBuilder::readKey(
     const std::string_view written(token + 1, std::size_t(end - token - 2));
     // The objects of a list mostly repeat the previous object's keys in the same order, written
     // the same way: the same bytes make the same key.
-    if (position < m_keysByPosition.size()) {
+    if (position < m_keysByPosition.size()) [[likely]] {
         Key* const recent = m_keysByPosition[position];
-        if (sameBytes(recent->written, written))
+        if (sameBytes(recent->written, written)) [[likely]]
             return recent;
-    } else {
-        m_keysByPosition.resize(position + 1);
     }
+    return internKey(written, position);
+}
+
+JsonValueBuilder::Key* JsonValueBuilder::internKey(std::string_view written, std::size_t position)
+{
+    if (position >= m_keysByPosition.size())
+        m_keysByPosition.resize(position + 1);
     std::string_view text;
     if (!unescape(written, text))
         return nullptr;
@@ -368,18 +385,25 @@ JsonValueBuilder::Key* JsonValueBuilder::readKey(
     return &found->second;
 }
 
-void JsonValueBuilder::storeMember(Value value, Container& container)
+[[gnu::always_inline]] inline void JsonValueBuilder::storeMember(Value value, Container& container)
 {
     Key& key = *container.key;
     // Objects are numbered as they open, so a key last used by an earlier object is new to this
-    // one; one last used by a later object was used inside this one, which may or may not hold
-    // it as well.
+    // one.
     if (key.object < container.serial) [[likely]] {
         key.object = container.serial;
         key.index = m_entries.size();
         m_entries.push(DictionaryEntry { key.text, std::move(value) });
         return;
     }
+    storeRepeatedMember(std::move(value), container);
+}
+
+void JsonValueBuilder::storeRepeatedMember(Value value, Container& container)
+{
+    Key& key = *container.key;
+    // A key last used by this object is a duplicate; one last used by a later object was used
+    // inside this one, which may or may not hold it as well.
     std::size_t index = key.index;
     if (key.object > container.serial) {
         const char* const identity = key.text.textView().data();

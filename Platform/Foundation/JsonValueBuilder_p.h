@@ -108,7 +108,9 @@ private:
     bool readString(const char* token, const char* next, std::string_view& text);
     bool unescape(std::string_view written, std::string_view& text);
     Key* readKey(const char* token, const char* next, std::size_t position);
+    Key* internKey(std::string_view written, std::size_t position);
     void storeMember(Value value, Container& container);
+    void storeRepeatedMember(Value value, Container& container);
     void reset();
 
     std::unique_ptr<simdjson::internal::dom_parser_implementation> m_scanner;
