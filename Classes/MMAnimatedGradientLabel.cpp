@@ -3,6 +3,7 @@
 #include "Foundation/Timer.h"
 #include "UIKit/GraphicsContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 using UIKit::Color;
@@ -105,6 +106,7 @@ void MMAnimatedGradientLabel::toggle()
 
 void MMAnimatedGradientLabel::tick(Foundation::Timer*)
 {
+    const std::int32_t shownAt = m_currentPositionX;
     if (m_animationVisible) {
         if (float(m_currentPositionX) < frame().width()) {
             m_currentPositionX += kStep;
@@ -123,7 +125,28 @@ void MMAnimatedGradientLabel::tick(Foundation::Timer*)
             m_animationVisible = true;
         }
     }
-    setNeedsDisplay();
+    // Stopped by the last repeat, the label was drawn again whole already.
+    if (m_currentPositionX == shownAt || !isAnimating())
+        return;
+    if (!m_glyphBounds) {
+        setNeedsDisplay();
+        return;
+    }
+    const Rect change = bandChange(shownAt);
+    if (!change.isEmpty())
+        setNeedsDisplayInRect(change);
+}
+
+Rect MMAnimatedGradientLabel::bandChange(std::int32_t from) const
+{
+    // The band paints only inside the glyphs; a pixel more on each side for antialiased edges.
+    const Rect& glyphs = *m_glyphBounds;
+    const double bandWidth = bounds().width() * 2 / 3;
+    const double left
+        = std::max(bounds().x() + std::min(from, m_currentPositionX) - 1, glyphs.x() - 1);
+    const double right
+        = std::min(std::max(from, m_currentPositionX) + bandWidth + 1, glyphs.maxX() + 1);
+    return Rect(left, glyphs.y() - 1, right - left, glyphs.height() + 2);
 }
 
 void MMAnimatedGradientLabel::layOutRun(GraphicsContext& context)
@@ -162,6 +185,7 @@ void MMAnimatedGradientLabel::drawRect(GraphicsContext& context, const Rect&)
     context.restoreState();
     context.setTextDrawingMode(GraphicsContext::TextDrawingMode::Clip);
     context.showGlyphsAtPoint(m_alignment, m_glyphs);
+    m_glyphBounds = context.boundingRectOfGlyphsAtPoint(m_alignment, m_glyphs);
     context.setTextMatrix(UIKit::AffineTransform::identity());
     if (!isAnimating())
         return;

@@ -59,6 +59,8 @@ public:
 private:
     MMAnimatedGradientLabel(const UIKit::Rect& frame, std::string text, std::int32_t repeatCount);
     std::int32_t restingPosition() const;
+    // What a move of the band from `from` to where it is now draws differently.
+    UIKit::Rect bandChange(std::int32_t from) const;
     void layOutRun(UIKit::GraphicsContext& context);
 
     struct Gradient {
@@ -70,6 +72,8 @@ private:
     std::int32_t m_textLength = -1;
     std::vector<UIKit::Glyph> m_glyphs;
     UIKit::Point m_alignment;
+    // Around the glyphs' outlines as last drawn; none before the first draw.
+    std::optional<UIKit::Rect> m_glyphBounds;
     Gradient m_gradient;
     std::int32_t m_currentPositionX = 0;
     std::unique_ptr<Foundation::Timer> m_timer;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 using Foundation::Value;
@@ -36,6 +38,36 @@ constexpr std::string_view listFieldOrder[]
           "leftUntilDone", "rateDownload", "rateUpload", "peersKnown", "peersSendingToUs",
           "peersConnected", "errorString", "uploadedEver", "uploadRatio", "addedDate" };
 constexpr std::string_view percentDoneKey = "percentDone";
+
+// Key equality for the short keys of an answer without a library call per key: two words of the
+// key's size class that overlap in the middle, byte by byte for the shortest keys.
+template <class Word> bool sameEnds(const char* a, const char* b, std::size_t size)
+{
+    const auto word = [](const char* at) {
+        Word value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    return word(a) == word(b) && word(a + size - sizeof(Word)) == word(b + size - sizeof(Word));
+}
+
+bool sameKey(std::string_view a, std::string_view b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    if (size > 16)
+        return a == b;
+    if (size >= 8)
+        return sameEnds<std::uint64_t>(a.data(), b.data(), size);
+    if (size >= 4)
+        return sameEnds<std::uint32_t>(a.data(), b.data(), size);
+    for (std::size_t at = 0; at < size; ++at) {
+        if (a[at] != b[at])
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -80,7 +112,7 @@ std::shared_ptr<TorrentInfo> TorrentInfo::fromTorrent(const Value& element)
     for (const Foundation::DictionaryEntry& entry : element.entries()) {
         const std::string_view key = entry.key.textView();
         std::optional<std::size_t> slot;
-        if (expected < order.slotAt.size() && order.keyOf[order.slotAt[expected]] == key)
+        if (expected < order.slotAt.size() && sameKey(order.keyOf[order.slotAt[expected]], key))
             slot = order.slotAt[expected];
         else
             slot = slotOfAnswerKey(key);

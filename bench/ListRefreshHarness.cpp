@@ -30,8 +30,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -61,6 +63,31 @@ double residentMegabytes()
             return double(std::stoll(line.substr(6))) / 1024.0;
     }
     return 0;
+}
+
+// Where the resident memory is: the heap's figures from the allocator, and the process's mappings
+// split into anonymous and file-backed pages. Printed after 20 answers, for a breakdown.
+std::string memoryBreakdown()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    std::ostringstream out;
+    const auto megabytes = [](std::size_t bytes) { return double(bytes) / (1024.0 * 1024.0); };
+    out.precision(1);
+    out << std::fixed << "heap-in-use-mb=" << megabytes(heap.uordblks)
+        << "\nheap-free-mb=" << megabytes(heap.fordblks)
+        << "\nheap-arena-mb=" << megabytes(heap.arena)
+        << "\nheap-mmapped-mb=" << megabytes(heap.hblkhd) << "\nheap-mmapped-blocks=" << heap.hblks
+        << "\n";
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        for (const char* field : { "Rss:", "Anonymous:", "Shared_Clean:", "Private_Clean:" }) {
+            if (line.rfind(field, 0) == 0)
+                out << "rollup-" << std::string(field, std::strlen(field) - 1)
+                    << "-mb=" << double(std::stoll(line.substr(std::strlen(field)))) / 1024.0
+                    << "\n";
+        }
+    }
+    return out.str();
 }
 
 } // namespace
@@ -102,6 +129,7 @@ int main(int argc, char** argv)
     double residentAt20 = 0;
     double residentAt100 = 0;
     double residentAt1000 = 0;
+    std::string breakdownAt20;
     std::vector<double> lateness;
     QElapsedTimer ticking;
     constexpr double tickMilliseconds = 5;
@@ -128,8 +156,10 @@ int main(int argc, char** argv)
                     tick.start(int(tickMilliseconds));
                 }
             }
-            if (answers == 20)
+            if (answers == 20) {
                 residentAt20 = residentMegabytes();
+                breakdownAt20 = memoryBreakdown();
+            }
             if (answers == 100)
                 residentAt100 = residentMegabytes();
             if (answers == 1000) {
@@ -160,6 +190,7 @@ int main(int argc, char** argv)
         std::printf("cpu-ms-per-3s=%.1f\n", cpu / wall * 3000);
     std::printf("rss-mb-at-20=%.1f\nrss-mb-at-100=%.1f\nrss-mb-at-1000=%.1f\nrss-mb-end=%.1f\n",
         residentAt20, residentAt100, residentAt1000, residentMegabytes());
+    std::printf("%s", breakdownAt20.c_str());
     if (!lateness.empty()) {
         std::sort(lateness.begin(), lateness.end());
         std::printf("ticks=%zu\nlate-ms-worst=%.1f\nlate-ms-p99=%.1f\nlate-ms-median=%.2f\n",

@@ -3,6 +3,9 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace Foundation {
 
@@ -63,35 +66,83 @@ char asciiFolded(char c)
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-} // namespace
+constexpr std::uint64_t everyByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = everyByte * 0x80;
 
-std::string foldedCase(std::string text)
+// Eight ASCII bytes folded at once: a byte's high bit, free in ASCII, marks it as 'A' to 'Z'.
+std::uint64_t asciiFoldedWord(std::uint64_t word)
 {
-    const auto firstWide
-        = std::find_if(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
-    std::transform(text.begin(), firstWide, text.begin(), asciiFolded);
-    if (firstWide == text.end())
-        return text;
+    const std::uint64_t atLeastA = word + everyByte * (0x80 - 'A');
+    const std::uint64_t aboveZ = word + everyByte * (0x7F - 'Z');
+    const std::uint64_t capitals = atLeastA & ~aboveZ & highBits;
+    return word | (capitals >> 2);
+}
 
-    const auto start = std::size_t(firstWide - text.begin());
-    std::string folded = text.substr(0, start);
-    folded.reserve(text.size());
-    for (std::size_t index = start; index < text.size();) {
+// Scripts of two-byte UTF-8 (Latin, Greek, Cyrillic, Hebrew, Arabic...) fold by a table made once;
+// the rest asks Qt's character tables.
+char32_t foldedPoint(char32_t point)
+{
+    constexpr char32_t tabled = 0x800;
+    static const auto table = [] {
+        std::array<char32_t, tabled> folded {};
+        for (char32_t at = 0; at < tabled; ++at)
+            folded[at] = QChar::toCaseFolded(at);
+        return folded;
+    }();
+    return point < tabled ? table[point] : QChar::toCaseFolded(point);
+}
+
+// Character by character, from the first byte that is not ASCII.
+void appendFoldedWide(std::string_view text, std::string& out)
+{
+    std::size_t index = 0;
+    while (index < text.size()) {
         const char c = text[index];
         if ((c & 0x80) == 0) {
-            folded += asciiFolded(c);
+            out += asciiFolded(c);
             ++index;
             continue;
         }
         const auto [point, length] = decode(text, index);
         if (length == 0) {
-            folded += c;
+            out += c;
             ++index;
             continue;
         }
-        encode(QChar::toCaseFolded(point), folded);
+        encode(foldedPoint(point), out);
         index += length;
     }
+}
+
+} // namespace
+
+void appendFoldedCase(std::string_view text, std::string& out)
+{
+    // The ASCII start, which is most of most names, word by word in place.
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* written = out.data() + start;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & highBits)
+            break;
+        word = asciiFoldedWord(word);
+        std::memcpy(written + at, &word, sizeof word);
+    }
+    for (; at < text.size() && (text[at] & 0x80) == 0; ++at)
+        written[at] = asciiFolded(text[at]);
+    out.resize(start + at);
+    if (at < text.size())
+        appendFoldedWide(text.substr(at), out);
+}
+
+std::string foldedCase(std::string text)
+{
+    std::string folded;
+    folded.reserve(text.size());
+    appendFoldedCase(text, folded);
     return folded;
 }
 

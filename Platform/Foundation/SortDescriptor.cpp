@@ -106,30 +106,15 @@ private:
 
     void foldAll()
     {
-        static constexpr auto asciiTable = [] {
-            std::array<char, 128> table {};
-            for (int c = 0; c < 128; ++c)
-                table[std::size_t(c)] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-            return table;
-        }();
         m_starts.reserve(m_values.size() + 1);
         m_starts.push_back(0);
-        std::string converted;
+        std::size_t bytes = 0;
+        for (const Value& value : m_values)
+            bytes += value.textView().size();
+        m_buffer.reserve(bytes);
         for (const Value& value : m_values) {
-            if (!value.isText())
-                converted = textOf(value);
-            const std::string_view text
-                = value.isText() ? value.textView() : std::string_view(converted);
             const std::size_t start = m_buffer.size();
-            m_buffer.resize(start + text.size());
-            char* out = m_buffer.data() + start;
-            std::size_t at = 0;
-            for (; at < text.size() && (text[at] & 0x80) == 0; ++at)
-                out[at] = asciiTable[std::size_t(text[at])];
-            if (at < text.size()) {
-                m_buffer.resize(start + at);
-                m_buffer += foldedCase(std::string(text.substr(at)));
-            }
+            appendFoldedCase(value.isText() ? value.textView() : textOf(value), m_buffer);
             m_starts.push_back(m_buffer.size());
             m_prefixes.push_back(directed(bytePrefix(std::string_view(m_buffer).substr(start))));
         }

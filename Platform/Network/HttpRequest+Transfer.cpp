@@ -229,7 +229,7 @@ void HttpRequest::replyFinished()
         failTooLarge();
         return;
     }
-    const std::string body = std::exchange(m_arrivedBytes, std::string());
+    std::string body = std::exchange(m_arrivedBytes, std::string());
     const QByteArray contentType
         = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QByteArray contentEncoding = m_reply->rawHeader("Content-Encoding");
@@ -240,7 +240,7 @@ void HttpRequest::replyFinished()
         endWithError(transportError(error, m_sslProblem));
         return;
     }
-    std::optional<std::string> text = HttpResponseBody::decodedText(body,
+    std::optional<std::string> text = HttpResponseBody::decodedText(std::move(body),
         std::string_view(contentType.constData(), std::size_t(contentType.size())),
         std::string_view(contentEncoding.constData(), std::size_t(contentEncoding.size())));
     // A body that does not inflate did not arrive whole.

@@ -4,8 +4,10 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <zlib.h>
 
 namespace Network {
@@ -33,10 +35,27 @@ QByteArray charsetOf(const QByteArray& contentType)
     return {};
 }
 
+// Bytes that the charset's decoder gives back as they are: valid UTF-8 that does not open with a
+// byte order mark (which the decoder drops), or ASCII in ISO-8859-1.
+bool isUnchangedByDecoding(std::string_view body, const QByteArray& charset)
+{
+    const std::optional<QStringConverter::Encoding> encoding = charset.isEmpty()
+        ? QStringConverter::Latin1
+        : QStringConverter::encodingForName(charset.constData());
+    if (encoding == QStringConverter::Utf8)
+        return !body.starts_with("\xEF\xBB\xBF")
+            && QByteArrayView(body.data(), qsizetype(body.size())).isValidUtf8();
+    if (encoding == QStringConverter::Latin1)
+        return std::ranges::all_of(body, [](char byte) { return (byte & 0x80) == 0; });
+    return false;
+}
+
 // An unknown charset falls back to ISO-8859-1 too: it maps every byte, so nothing is lost.
-std::string decodedByCharset(std::string_view body, const QByteArray& contentType)
+std::string decodedByCharset(std::string body, const QByteArray& contentType)
 {
     const QByteArray charset = charsetOf(contentType);
+    if (isUnchangedByDecoding(body, charset))
+        return body;
     QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringConverter::Latin1);
@@ -75,6 +94,22 @@ bool hasZlibHeader(std::string_view data)
     return (first & 0x0f) == Z_DEFLATED && (first >> 4) <= 7 && ((first << 8) | second) % 31 == 0;
 }
 
+// The room to make for the inflated text at once: a gzip body ends with its last member's length,
+// which is the whole length when it is the only member. Only a hint, bounded by what deflate can
+// expand to and by the longest text kept; a wrong one just costs growing or spare room.
+std::size_t expectedSize(std::string_view data, std::size_t maximumSize, bool gzip)
+{
+    // The most deflate expands: a little over a thousandfold.
+    constexpr std::size_t mostExpansion = 1032;
+    constexpr std::size_t trailerSize = 4;
+    if (!gzip || data.size() < trailerSize)
+        return 0;
+    std::uint32_t length = 0;
+    for (std::size_t at = data.size(); at > data.size() - trailerSize; --at)
+        length = (length << 8) | static_cast<unsigned char>(data[at - 1]);
+    return std::min({ std::size_t(length), maximumSize, data.size() * mostExpansion });
+}
+
 class Inflater final {
 public:
     explicit Inflater(int windowBits) { m_ready = inflateInit2(&m_stream, windowBits) == Z_OK; }
@@ -97,6 +132,7 @@ public:
         m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
         m_stream.avail_in = uInt(data.size());
         std::string output;
+        output.reserve(expectedSize(data, maximumSize, members));
         std::array<char, 1 << 16> buffer;
         for (;;) {
             m_stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
@@ -134,28 +170,26 @@ std::optional<std::string> undone(Coding coding, std::string_view data, std::siz
 
 } // namespace
 
-std::optional<std::string> HttpResponseBody::decodedText(std::string_view body,
+std::optional<std::string> HttpResponseBody::decodedText(std::string body,
     std::string_view contentType, std::string_view contentEncoding, std::size_t maximumSize)
 {
     if (body.size() > maximumSize)
         return std::nullopt;
     const QByteArray type(contentType.data(), qsizetype(contentType.size()));
     if (body.empty())
-        return decodedByCharset(body, type);
+        return decodedByCharset(std::move(body), type);
     const auto codings
         = codingsOf(QByteArray(contentEncoding.data(), qsizetype(contentEncoding.size())));
     if (!codings)
         return std::nullopt;
-    if (codings->isEmpty())
-        return decodedByCharset(body, type);
     // The last coding applied is the first undone.
-    std::optional<std::string> data;
     for (auto coding = codings->crbegin(); coding != codings->crend(); ++coding) {
-        data = undone(*coding, data ? std::string_view(*data) : body, maximumSize);
+        std::optional<std::string> data = undone(*coding, body, maximumSize);
         if (!data)
             return std::nullopt;
+        body = std::move(*data);
     }
-    return decodedByCharset(*data, type);
+    return decodedByCharset(std::move(body), type);
 }
 
 } // namespace Network

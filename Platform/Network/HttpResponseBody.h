@@ -23,10 +23,10 @@ public:
 
     // Nothing when the body is compressed in a coding not asked for, damaged, cut short, followed
     // by other bytes, or longer than `maximumSize` once inflated. An empty body is the empty text,
-    // whatever its Content-Encoding says (a HEAD or 204 answer).
-    static std::optional<std::string> decodedText(std::string_view body,
-        std::string_view contentType, std::string_view contentEncoding,
-        std::size_t maximumSize = kMaximumSize);
+    // whatever its Content-Encoding says (a HEAD or 204 answer). Taken by value: a body that its
+    // charset leaves as it is (UTF-8, or ASCII) becomes the text itself, without a copy.
+    static std::optional<std::string> decodedText(std::string body, std::string_view contentType,
+        std::string_view contentEncoding, std::size_t maximumSize = kMaximumSize);
 };
 
 } // namespace Network

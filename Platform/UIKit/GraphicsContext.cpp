@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
+#include <vector>
 
 namespace UIKit {
 
@@ -283,13 +285,42 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
     m_painter.drawImage(toQRect(rect), image.qImage());
 }
 
+namespace {
+
+struct ShownLines {
+    QStringList lines;
+    std::vector<double> widths;
+};
+
+// The lines a text breaks into and their widths, kept for the texts drawn lately: breaking a
+// line lays it out and shapes it again, and labels draw the same few texts at every repaint.
+// Drawing happens on the main thread only.
+const ShownLines& shownLines(const std::string& text, const QFont& font, double width, int lines)
+{
+    using Key = std::tuple<std::string, QString, double, int>;
+    static std::map<Key, ShownLines> recent;
+    Key key(text, font.key(), width, lines);
+    if (const auto found = recent.find(key); found != recent.end())
+        return found->second;
+    if (recent.size() >= 512)
+        recent.clear();
+    ShownLines shown;
+    shown.lines = wrappedLines(QString::fromStdString(text), font, width, lines);
+    const QFontMetricsF metrics(font);
+    for (const QString& line : shown.lines)
+        shown.widths.push_back(metrics.horizontalAdvance(line));
+    return recent.emplace(std::move(key), std::move(shown)).first->second;
+}
+
+} // namespace
+
 void GraphicsContext::drawText(const std::string& text, const Rect& rect, const Font& font,
     const Color& color, TextAlignment alignment, int lines)
 {
     const QFont qFont = font.toQFont();
     const QFontMetricsF metrics(qFont);
-    const QStringList shown
-        = wrappedLines(QString::fromStdString(text), qFont, rect.width(), lines);
+    const ShownLines& broken = shownLines(text, qFont, rect.width(), lines);
+    const QStringList& shown = broken.lines;
     const double lineHeight = metrics.height();
     const int fitting = std::max(1, int(rect.height() / lineHeight));
     const int count = lines == 0 ? std::min(int(shown.size()), fitting) : int(shown.size());
@@ -297,7 +328,7 @@ void GraphicsContext::drawText(const std::string& text, const Rect& rect, const 
     m_painter.setFont(qFont);
     for (int i = 0; i < count; ++i) {
         const QString& line = shown[i];
-        const double width = metrics.horizontalAdvance(line);
+        const double width = broken.widths[std::size_t(i)];
         double x = rect.x();
         if (alignment == TextAlignment::Center)
             x += (rect.width() - width) / 2;
@@ -341,14 +372,20 @@ namespace {
 
 struct GlyphRun {
     QPainterPath path;
+    QRectF bounds;
     QPointF advance;
 };
 
 // A run's outlines in the platform's text space, kept for the runs drawn lately: an animated
 // label draws the same run many times a second, and loading outlines is most of each draw.
 // Drawing happens on the main thread only.
-const GlyphRun& glyphRun(const QFont& font, const QList<quint32>& indexes)
+const GlyphRun& glyphRun(const QFont& font, std::span<const Glyph> glyphs)
 {
+    QList<quint32> indexes;
+    for (const Glyph glyph : glyphs) {
+        if (glyph != kInvalidGlyph)
+            indexes.append(glyph);
+    }
     static std::map<std::pair<QString, QList<quint32>>, GlyphRun> recent;
     auto key = std::pair(font.key(), indexes);
     if (const auto found = recent.find(key); found != recent.end())
@@ -365,23 +402,23 @@ const GlyphRun& glyphRun(const QFont& font, const QList<quint32>& indexes)
         run.path.addPath(upright.map(face.pathForGlyph(indexes[i])).translated(run.advance));
         run.advance += upright.map(advances.value(i));
     }
+    run.bounds = run.path.boundingRect();
     return recent.emplace(std::move(key), std::move(run)).first->second;
 }
 
 } // namespace
 
+QTransform GraphicsContext::textToView(Point point) const
+{
+    const AffineTransform& m = m_textMatrix;
+    return QTransform(m.a, m.b, m.c, m.d, point.x, point.y);
+}
+
 void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyphs)
 {
-    QList<quint32> indexes;
-    for (const Glyph glyph : glyphs) {
-        if (glyph != kInvalidGlyph)
-            indexes.append(glyph);
-    }
-    const GlyphRun& glyphsRun = glyphRun(m_font.toQFont(), indexes);
+    const GlyphRun& glyphsRun = glyphRun(m_font.toQFont(), glyphs);
     const QPainterPath& run = glyphsRun.path;
-    const QPointF pen = glyphsRun.advance;
-    const AffineTransform& m = m_textMatrix;
-    const QTransform toView(m.a, m.b, m.c, m.d, point.x, point.y);
+    const QTransform toView = textToView(point);
     switch (m_textDrawingMode) {
     case TextDrawingMode::Fill:
         fillWithShadow(toView.map(run), m_fill);
@@ -392,9 +429,15 @@ void GraphicsContext::showGlyphsAtPoint(Point point, std::span<const Glyph> glyp
     case TextDrawingMode::Invisible:
         break;
     }
-    const QPointF after = toView.map(pen);
+    const QPointF after = toView.map(glyphsRun.advance);
     m_textMatrix.tx = after.x();
     m_textMatrix.ty = after.y();
+}
+
+Rect GraphicsContext::boundingRectOfGlyphsAtPoint(Point point, std::span<const Glyph> glyphs)
+{
+    const QRectF box = textToView(point).mapRect(glyphRun(m_font.toQFont(), glyphs).bounds);
+    return Rect(box.x(), box.y(), box.width(), box.height());
 }
 
 } // namespace UIKit

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QPainterPath;
+class QTransform;
 
 namespace UIKit {
 
@@ -102,11 +103,15 @@ public:
     // Shows `glyphs` of the selected font with the text position at `point` (the start of the
     // baseline), and leaves the text position after the advance of the last one.
     void showGlyphsAtPoint(Point point, std::span<const Glyph> glyphs);
+    // The box around the outlines that showGlyphsAtPoint(point, glyphs) would show, in the view's
+    // coordinates; drawing nothing.
+    Rect boundingRectOfGlyphsAtPoint(Point point, std::span<const Glyph> glyphs);
 
     // Platform use.
     QPainter& painter() { return m_painter; }
 
 private:
+    QTransform textToView(Point point) const;
     void fillWithShadow(const QPainterPath& path, const Color& color);
 
     QPainter& m_painter;

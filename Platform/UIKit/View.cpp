@@ -8,6 +8,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPixmap>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -443,6 +444,14 @@ void View::setUserInteractionEnabled(bool enabled)
 void View::setNeedsDisplay()
 {
     m_widget->update();
+}
+
+void View::setNeedsDisplayInRect(const Rect& rect)
+{
+    // Every pixel the rectangle touches, even in part, is drawn again.
+    const QRectF inWidget(rect.x() - m_boundsOrigin.x - m_overflow.x(),
+        rect.y() - m_boundsOrigin.y - m_overflow.y(), rect.width(), rect.height());
+    m_widget->update(inWidget.toAlignedRect());
 }
 
 void View::setNeedsLayout()

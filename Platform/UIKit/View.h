@@ -84,6 +84,8 @@ public:
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
     void setNeedsDisplay();
+    // Draws only `rect` (in bounds coordinates) again; the rest stays as it was drawn.
+    void setNeedsDisplayInRect(const Rect& rect);
 
     // Layout: layoutSubviews runs before the view is next drawn, or at once by layoutIfNeeded.
     void setNeedsLayout();

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view contentEncoding = takeLine(input);
     const std::string_view body = input;
 
-    const std::optional<std::string> text
-        = Network::HttpResponseBody::decodedText(body, contentType, contentEncoding, kMaximumSize);
+    const std::optional<std::string> text = Network::HttpResponseBody::decodedText(
+        std::string(body), contentType, contentEncoding, kMaximumSize);
     if (!text)
         return 0;
     if (!isUtf8(*text) || text->size() > 3 * kMaximumSize)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using Foundation::Value;
 
 namespace {
@@ -136,6 +140,48 @@ TEST(TorrentInfo, ReadsTheSortKeysByName)
     EXPECT_TRUE(info->valueForKey("id").isAbsent())
         << "fields go by their own names, not the answer's keys";
     EXPECT_TRUE(info->valueForKey("noSuchField").isAbsent());
+}
+
+// Every field of a record, each under its own name.
+std::vector<Value> fieldsOf(const TorrentInfo& info)
+{
+    std::vector<Value> values;
+    for (const char* field : { "torrentID", "name", "percentDone", "percentDoneF", "status",
+             "sizeWhenDone", "totalSize", "haveValid", "leftUntilDone", "rateDownload",
+             "rateUpload", "peersKnown", "peersSendingToUs", "peersConnected", "errorString",
+             "uploadedEver", "uploadRatio", "addedDate" })
+        values.push_back(info.valueForKey(field));
+    return values;
+}
+
+// The daemon's keys, in the order it writes them, each changed in one byte at every place: a key
+// that is almost a field's key fills nothing, whatever the place of the difference.
+TEST(TorrentInfo, AKeyOneByteAwayFromAFieldsKeyFillsNothing)
+{
+    const std::vector<std::string> keys { "name", "id", "percentDone", "status", "sizeWhenDone",
+        "totalSize", "haveValid", "leftUntilDone", "rateDownload", "rateUpload", "peersKnown",
+        "peersSendingToUs", "peersConnected", "errorString", "uploadedEver", "uploadRatio",
+        "addedDate" };
+    const auto element = [&](std::size_t changed, std::optional<std::string> replacement) {
+        std::vector<Foundation::DictionaryEntry> entries;
+        for (std::size_t at = 0; at < keys.size(); ++at) {
+            const Value value = Value::integer(std::int64_t(at) + 1);
+            if (at != changed)
+                entries.push_back({ Value(keys[at]), value });
+            else if (replacement)
+                entries.push_back({ Value(*replacement), value });
+        }
+        return Value::dictionary(std::move(entries));
+    };
+    for (std::size_t changed = 0; changed < keys.size(); ++changed) {
+        const auto without = fieldsOf(*TorrentInfo::fromTorrent(element(changed, std::nullopt)));
+        for (std::size_t place = 0; place < keys[changed].size(); ++place) {
+            std::string nearMiss = keys[changed];
+            nearMiss[place] ^= 0x20;
+            EXPECT_EQ(fieldsOf(*TorrentInfo::fromTorrent(element(changed, nearMiss))), without)
+                << nearMiss;
+        }
+    }
 }
 
 TEST(TorrentInfo, SettersAcceptAbsentValues)

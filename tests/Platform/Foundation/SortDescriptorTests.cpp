@@ -1,6 +1,8 @@
 #include "Foundation/CaseFolding.h"
 #include "Foundation/SortDescriptor.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +46,32 @@ TEST(CaseFolding, FoldsEachCharacterAloneWithoutLocaleRules)
     EXPECT_EQ(Foundation::foldedCase("Ünïcode ÀÉ Ω"), "ünïcode àé ω");
     EXPECT_EQ(Foundation::foldedCase("Torrent-2024 [HD]"), "torrent-2024 [hd]");
     EXPECT_EQ(Foundation::foldedCase("\xC3"), "\xC3") << "a sequence cut short is kept";
+}
+
+// The folding, which takes ASCII eight bytes at a time and tables the two-byte scripts, against
+// Qt's own folding of every character below U+10000 and a few beyond, each placed at every offset
+// of an ASCII text with capitals and the bytes just outside 'A' to 'Z' around it.
+TEST(CaseFolding, FoldsLikeQtWhereverACharacterStandsInTheText)
+{
+    const auto reference = [](const std::string& text) {
+        return QString::fromUtf8(text).toCaseFolded().toStdString();
+    };
+    const std::string ascii = "@AZ[`az{Hello, WORLD 0123456789 Mixed-Case_Name";
+    for (std::size_t at = 0; at <= 24; ++at) {
+        const std::string head = ascii.substr(0, at);
+        EXPECT_EQ(Foundation::foldedCase(head), reference(head)) << head;
+        std::vector<char32_t> points;
+        for (char32_t point = 0x80; point < 0x10000; point += at == 0 ? 1 : 97) {
+            if (point < 0xD800 || point > 0xDFFF)
+                points.push_back(point);
+        }
+        points.insert(points.end(), { 0x10400, 0x1E900, 0x1F600 });
+        for (const char32_t point : points) {
+            const std::string text
+                = head + QString::fromUcs4(&point, 1).toStdString() + ascii.substr(at);
+            ASSERT_EQ(Foundation::foldedCase(text), reference(text)) << text;
+        }
+    }
 }
 
 Value decimal(std::string_view text)

@@ -204,6 +204,55 @@ TEST_F(HttpRequestTest, DecompressesAndDecodesTheAnswer)
     EXPECT_TRUE(server.receivedRequests().back().header("Accept-Encoding").contains("gzip"));
 }
 
+// A long answer: every byte once, in order, whether it comes in one read or in many, announced or
+// not, compressed or not.
+TEST_F(HttpRequestTest, ALongAnswerArrivesWhole)
+{
+    QByteArray list = "[";
+    for (int id = 0; list.size() < 3 * 1024 * 1024; ++id)
+        list += "{\"id\":" + QByteArray::number(id) + ",\"name\":\"caf\xC3\xA9 "
+            + QByteArray::number(id * 7919 % 100003) + "\"},";
+    // A fill whose length shares no factor with the server's or the client's reads.
+    const QByteArray fill
+        = QByteArray("{\"id\":2,\"name\":\"\xC3\xA9t\xC3\xA9\"},").repeated(37) + "\n";
+    constexpr qint64 lazyBytes = 5 * 1024 * 1024 + 3;
+    QByteArray lazyList = list;
+    while (lazyList.size() < lazyBytes)
+        lazyList += fill;
+    lazyList.truncate(lazyBytes);
+    struct Form {
+        const char* what;
+        QByteArray contentType;
+        bool gzip;
+        bool lazy;
+        bool sendsContentLength;
+    };
+    const Form forms[] = { { "whole", "application/json; charset=UTF-8", false, false, true },
+        { "gzip", "application/json; charset=UTF-8", true, false, true },
+        { "no charset", {}, false, false, true },
+        { "in many reads", "application/json; charset=UTF-8", false, true, true },
+        { "in many reads, unannounced", "application/json; charset=UTF-8", false, true, false } };
+    for (const Form& form : forms) {
+        ScriptedResponse response = answer(200, list, form.contentType);
+        response.gzip = form.gzip;
+        response.sendsContentLength = form.sendsContentLength;
+        if (form.lazy) {
+            response.lazyBodyBytes = lazyBytes;
+            response.fill = fill;
+        }
+        server.enqueue(response);
+        auto request = makeRequest();
+        run(request, 20000);
+        ASSERT_EQ(delegate.events.back().kind, Kind::Finished) << form.what;
+        const QByteArray sent = form.lazy ? lazyList : list;
+        // Without a charset the bytes are ISO-8859-1, each above ASCII two bytes in UTF-8.
+        const QByteArray text
+            = form.contentType.isEmpty() ? QString::fromLatin1(sent).toUtf8() : sent;
+        EXPECT_TRUE(request->responseString() == text.toStdString())
+            << form.what << ": " << request->responseString().size() << " bytes of " << text.size();
+    }
+}
+
 // The manager would hand these on as an empty or a cut answer, with no error.
 TEST_F(HttpRequestTest, ACompressedBodyThatDoesNotInflateFailsAsAConnectionFailure)
 {

@@ -1,9 +1,12 @@
 #include "Network/HttpResponseBody.h"
 #include "support/Compression.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 using Network::HttpResponseBody;
 
@@ -80,6 +83,58 @@ TEST(HttpResponseBody, ABodyLongerThanTheBoundOnceInflatedGivesNothing)
         HttpResponseBody::decodedText(bomb, "text/plain", "gzip", big.size() - 1), std::nullopt);
     EXPECT_EQ(HttpResponseBody::decodedText(big, "text/plain", "", big.size() - 1), std::nullopt);
     EXPECT_EQ(HttpResponseBody::decodedText(big, "text/plain", "", big.size())->size(), big.size());
+}
+
+// Every body decoded by the charset's own decoder into a QString, then written as UTF-8: what the
+// text must be whether or not the bytes are passed on as they are.
+std::string decodedThroughQString(const std::string& body, const char* charset)
+{
+    QStringDecoder decoder(*charset ? charset : "ISO-8859-1");
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Latin1);
+    const QString text = decoder.decode(QByteArrayView(body.data(), qsizetype(body.size())));
+    return text.toStdString();
+}
+
+std::vector<std::string> oddBodies()
+{
+    std::vector<std::string> bodies
+        = { "", "plain ascii {\"a\":1}", "caf\xC3\xA9", "\xE2\x82\xAC and \xF0\x9F\x98\x80",
+              "\xEF\xBB\xBF"
+              "after a byte order mark",
+              "\xEF\xBB\xBF", "a mark \xEF\xBB\xBF inside", "\xEF\xBB", "lone \x80 continuation",
+              "cut two \xC3", "cut three \xE2\x82", "cut four \xF0\x9F\x98", "overlong \xC0\x80",
+              "overlong \xE0\x80\x80", "surrogate \xED\xA0\x80", "beyond \xF4\x90\x80\x80",
+              "\xF5\x80\x80\x80", "\xFF\xFE", "nonchar \xEF\xBF\xBF \xEF\xBF\xBE",
+              std::string("nul \0 inside", 12), "caf\xE9", "\x7F\x80\x9F\xA0" };
+    // Mostly ASCII, as answers are, with now and then a byte of any value.
+    std::mt19937 random(20261219);
+    for (int n = 0; n < 300; ++n) {
+        std::string body(random() % 64, ' ');
+        for (char& byte : body)
+            byte = char(random() % 8 == 0 ? random() % 256 : 0x20 + random() % 0x5f);
+        bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+TEST(HttpResponseBody, TextIsWhatTheCharsetsDecoderMakesOfAnyBody)
+{
+    const char* charsets[] = { "", "utf-8", "UTF8", "Utf-8", "ISO-8859-1", "latin1", "windows-1252",
+        "utf-16", "no-such-charset" };
+    for (const char* charset : charsets) {
+        const std::string contentType
+            = *charset ? std::string("text/plain; charset=") + charset : std::string("text/plain");
+        for (const std::string& body : oddBodies()) {
+            const std::string expected = decodedThroughQString(body, charset);
+            EXPECT_EQ(HttpResponseBody::decodedText(body, contentType, ""), expected)
+                << "charset " << charset << ", body " << ::testing::PrintToString(body);
+            EXPECT_EQ(HttpResponseBody::decodedText(
+                          compressed(body, CompressedForm::Gzip), contentType, "gzip"),
+                expected)
+                << "gzip, charset " << charset << ", body " << ::testing::PrintToString(body);
+        }
+    }
 }
 
 } // namespace
