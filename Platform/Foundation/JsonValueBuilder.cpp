@@ -95,8 +95,8 @@ Value numberFromToken(const char* at, const char* end)
     std::uint64_t mantissa = 0;
     std::size_t digits = 0;
     const auto takeDigits = [&] {
-        static constexpr std::uint64_t powers[] = { 1, 10, 100, 1000, 10000, 100000, 1000000,
-            10000000, 100000000 };
+        static constexpr std::uint64_t powers[]
+            = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000 };
         const char* first = at;
         for (std::size_t count = 8; count == 8; at += count) {
             std::uint64_t number = 0;
@@ -214,7 +214,7 @@ bool JsonValueBuilder::walk(Value& result)
     Container* open = nullptr;
     Value value;
 
-value: {
+value : {
     const char* const token = text + *at;
     switch (*token) {
     case '{':
@@ -279,7 +279,7 @@ value: {
     ++at;
 }
 
-complete: {
+complete : {
     if (open == nullptr) {
         result = std::move(value);
         return at == last;
@@ -301,14 +301,13 @@ complete: {
 }
 
 close:
-    value = open->isDictionary
-        ? Value::dictionaryAdopting(m_entries.takeFrom(open->start), m_arena)
-        : Value::listAdopting(m_elements.takeFrom(open->start), m_arena);
+    value = open->isDictionary ? Value::dictionaryAdopting(m_entries.takeFrom(open->start), m_arena)
+                               : Value::listAdopting(m_elements.takeFrom(open->start), m_arena);
     m_open.pop_back();
     open = m_open.empty() ? nullptr : &m_open.back();
     goto complete;
 
-member: {
+member : {
     const char* const token = text + *at;
     const char* const next = text + at[1];
     if (*token != '"' || *next != ':')

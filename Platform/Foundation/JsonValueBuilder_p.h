@@ -4,8 +4,8 @@
 
 #include <simdjson.h>
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>

@@ -94,7 +94,8 @@ public:
     // Containers that adopt the given members as they lie: their bytes move in, and the memory
     // they leave holds no value any more (to be neither read nor destroyed). With an arena, a
     // small container's memory comes from it.
-    static Value dictionaryAdopting(std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
+    static Value dictionaryAdopting(
+        std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
     static Value listAdopting(std::span<Value> elements, ValueArena* arena = nullptr);
     static Value data(std::string bytes);
     static Value url(std::string_view text);
