@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <iosfwd>
 #include <span>
@@ -169,10 +168,14 @@ private:
         : m_kind(kind)
     {
     }
-    // All fields at once: two words instead of six loads and stores.
     void copyFields(const Value& other) noexcept
     {
-        std::memcpy(static_cast<void*>(this), static_cast<const void*>(&other), sizeof(Value));
+        m_kind = other.m_kind;
+        m_storedDecimal = other.m_storedDecimal;
+        m_negative = other.m_negative;
+        m_counted = other.m_counted;
+        m_exponent = other.m_exponent;
+        m_integer = other.m_integer;
     }
     void dropStorage() noexcept
     {
