@@ -188,6 +188,13 @@ void Decimal::normalise()
         m_negative = false;
         return;
     }
+    // Most mantissas fit 64 bits, whose division is far cheaper than the 128-bit one.
+    if (m_mantissa <= std::numeric_limits<std::uint64_t>::max()) {
+        auto narrow = std::uint64_t(m_mantissa);
+        for (; narrow % 10 == 0; narrow /= 10)
+            ++m_exponent;
+        m_mantissa = narrow;
+    }
     while (m_mantissa % 10 == 0) {
         m_mantissa /= 10;
         ++m_exponent;

@@ -1,6 +1,7 @@
 #include "JsonValueBuilder_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -12,8 +13,6 @@ namespace Foundation {
 
 namespace {
 
-namespace ondemand = simdjson::ondemand;
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -24,30 +23,70 @@ bool isJsonSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// Eight ASCII digits as their number (little-endian loads), or false when one of them is no digit.
-bool eightDigits(const char* at, std::uint64_t& number)
+// A token runs up to the next one; whitespace before that is no part of it.
+const char* tokenEnd(const char* token, const char* next)
+{
+    while (next != token && isJsonSpace(next[-1]))
+        --next;
+    return next;
+}
+
+// Both lie in the buffer with zeros after the text, so whole words may be read past their ends
+// (little-endian, as the digits above).
+bool sameBytes(std::string_view left, std::string_view right)
+{
+    if (left.size() != right.size())
+        return false;
+    const char* a = left.data();
+    const char* b = right.data();
+    std::size_t size = left.size();
+    std::uint64_t first;
+    std::uint64_t second;
+    for (; size > 8; size -= 8, a += 8, b += 8) {
+        std::memcpy(&first, a, 8);
+        std::memcpy(&second, b, 8);
+        if (first != second)
+            return false;
+    }
+    std::memcpy(&first, a, 8);
+    std::memcpy(&second, b, 8);
+    return size == 0 || ((first ^ second) & (~std::uint64_t(0) >> (64 - 8 * size))) == 0;
+}
+
+bool isToken(const char* token, const char* end, std::string_view expected)
+{
+    return std::string_view(token, std::size_t(end - token)) == expected;
+}
+
+// The digits that start the eight bytes at `at`, at most `limit` of them: how many, and their
+// number. The bytes are read as one little-endian word, which may run past the token into the text
+// after it or the zeros after the text.
+std::size_t leadingDigits(const char* at, std::size_t limit, std::uint64_t& number)
 {
     std::uint64_t chunk;
     std::memcpy(&chunk, at, sizeof chunk);
-    if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4))
-        != 0x3333333333333333)
-        return false;
-    chunk -= 0x3030303030303030;
-    chunk = chunk * 10 + (chunk >> 8);
-    number = ((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
-                 + ((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))
+    // Digits become 0 to 9, every other byte something larger.
+    const std::uint64_t values = chunk ^ 0x3030303030303030;
+    // The high bit of each byte that is no digit; a carry out of such a byte only reaches the bytes
+    // after it, which no longer count.
+    const std::uint64_t others = (values | (values + 0x7676767676767676)) & 0x8080808080808080;
+    std::size_t count = others == 0 ? 8 : std::size_t(std::countr_zero(others)) / 8;
+    count = std::min(count, limit);
+    if (count == 0)
+        return 0;
+    // The digits move to the top, zeros before them.
+    std::uint64_t digits = values << (8 * (8 - count));
+    digits = digits * 10 + (digits >> 8);
+    number = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))
+                 + ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))
         >> 32;
-    return true;
+    return count;
 }
 
 // simdjson leaves a number's grammar to whoever reads its token, so the token is checked here,
 // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, while its digits are gathered in one pass.
-Value numberFromToken(std::string_view token)
+Value numberFromToken(const char* at, const char* end)
 {
-    const char* at = token.data();
-    const char* end = at + token.size();
-    while (end != at && isJsonSpace(end[-1]))
-        --end;
     const std::string_view written(at, std::size_t(end - at));
     const bool negative = at != end && *at == '-';
     if (negative)
@@ -56,11 +95,14 @@ Value numberFromToken(std::string_view token)
     std::uint64_t mantissa = 0;
     std::size_t digits = 0;
     const auto takeDigits = [&] {
+        static constexpr std::uint64_t powers[]
+            = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000 };
         const char* first = at;
-        for (std::uint64_t eight = 0; end - at >= 8 && eightDigits(at, eight); at += 8)
-            mantissa = mantissa * 100000000 + eight;
-        for (; at != end && isDigit(*at); ++at)
-            mantissa = mantissa * 10 + std::uint64_t(*at - '0');
+        for (std::size_t count = 8; count == 8; at += count) {
+            std::uint64_t number = 0;
+            count = leadingDigits(at, std::size_t(end - at), number);
+            mantissa = mantissa * powers[count] + number;
+        }
         digits += std::size_t(at - first);
         return std::size_t(at - first);
     };
@@ -102,281 +144,278 @@ Value numberFromToken(std::string_view token)
     return Value::decimal(Decimal::fromParts(mantissa, int(exponent), negative));
 }
 
-// A scalar of the given type; absent when its token is malformed.
-Value scalarValue(ondemand::value& json, ondemand::json_type type)
-{
-    switch (type) {
-    case ondemand::json_type::number:
-        return numberFromToken(json.raw_json_token());
-    case ondemand::json_type::string: {
-        std::string_view text;
-        return json.get_string().get(text) ? Value() : Value(text);
-    }
-    case ondemand::json_type::boolean: {
-        bool flag = false;
-        return json.get_bool().get(flag) ? Value() : Value::boolean(flag);
-    }
-    case ondemand::json_type::null: {
-        bool isNull = false;
-        return json.is_null().get(isNull) || !isNull ? Value() : Value::null();
-    }
-    case ondemand::json_type::array:
-    case ondemand::json_type::object:
-        break;
-    }
-    return {};
-}
-// Builds a value in a slot known to be absent, which holds nothing to release first.
-template <typename Make> void buildIn(Value& slot, Make make)
-{
-    ::new (static_cast<void*>(&slot)) Value(make());
-}
-
-template <typename Entry> Entry& pushSlot(std::vector<Entry>& scratch, std::size_t& count)
-{
-    if (count == scratch.size())
-        scratch.resize(std::max<std::size_t>(64, scratch.size() * 2));
-    return scratch[count++];
-}
-
-// The members a container collected on top of a scratch stack; taking them leaves their slots
-// absent for the next container.
-template <typename Entry>
-std::span<Entry> takeFrom(std::vector<Entry>& scratch, std::size_t& count, std::size_t start)
-{
-    const std::span<Entry> taken(scratch.data() + start, count - start);
-    count = start;
-    return taken;
-}
-
 } // namespace
 
 JsonValueBuilder::JsonValueBuilder()
 {
-    // simdjson counts the list around the text, and a level must stay below its limit; should
-    // this allocation fail, open() keeps within the parser's default limit instead.
-    const simdjson::error_code allocated
-        = m_parser.allocate(simdjson::SIMDJSON_PADDING, maximumDepth + 2);
-    static_cast<void>(allocated);
+    if (simdjson::get_active_implementation()->create_dom_parser_implementation(
+            0, maximumDepth, m_scanner)
+        != simdjson::SUCCESS)
+        throw std::bad_alloc();
 }
 
 Value JsonValueBuilder::read(std::string_view text)
 {
-    // simdjson cannot walk a scalar document as a value: every text is read as the only element
-    // of a list around it, which still refuses "1, 2" and "1] [2".
-    copyPadded(text);
     // A large answer's containers share blocks of their own, which go when the answer goes;
     // its texts stay apart, so whatever keeps one keeps no block.
     std::optional<ValueArena> arena;
     if (text.size() >= arenaThreshold)
         m_arena = &arena.emplace();
     Value result;
-    ondemand::document document;
-    ondemand::value root;
-    if (!m_parser.iterate(m_buffer.get(), text.size() + 2, m_capacity).get(document)
-        && !document.get_value().get(root)) {
-        Value wrapper;
-        if (walk(root, wrapper) && wrapper.count() == 1
-            && document.current_location().error() == simdjson::OUT_OF_BOUNDS)
-            result = wrapper.at(0);
-    }
+    if (prepare(text) && !walk(result))
+        result = Value();
     reset();
     m_arena = nullptr;
     return result;
 }
 
-void JsonValueBuilder::copyPadded(std::string_view text)
+bool JsonValueBuilder::prepare(std::string_view text)
 {
-    const std::size_t length = text.size() + 2;
-    if (m_capacity < length + simdjson::SIMDJSON_PADDING) {
-        m_capacity = std::max(length + simdjson::SIMDJSON_PADDING, m_capacity * 2);
+    if (text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES)
+        return false;
+    // Zeros after the text: simdjson reads ahead in whole blocks, and a token past the last one
+    // starts with a character that begins nothing.
+    const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (m_capacity < needed) {
+        m_capacity = std::max(needed, m_capacity * 2);
         m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     }
-    char* buffer = m_buffer.get();
-    buffer[0] = '[';
-    std::memcpy(buffer + 1, text.data(), text.size());
-    buffer[length - 1] = ']';
-    std::memset(buffer + length, 0, simdjson::SIMDJSON_PADDING);
+    std::memcpy(m_buffer.get(), text.data(), text.size());
+    std::memset(m_buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    m_length = text.size();
+    if (m_scanner->capacity() < text.size() && m_scanner->set_capacity(text.size()))
+        throw std::bad_alloc();
+    return m_scanner->stage1(reinterpret_cast<const std::uint8_t*>(m_buffer.get()), text.size(),
+               simdjson::stage1_mode::regular)
+        == simdjson::SUCCESS;
 }
 
 void JsonValueBuilder::reset()
 {
-    std::fill_n(m_elements.begin(), m_elementCount, Value());
-    std::fill_n(m_entries.begin(), m_entryCount, DictionaryEntry());
-    m_elementCount = 0;
-    m_entryCount = 0;
+    m_elements.clear();
+    m_entries.clear();
     m_open.clear();
     m_keys.clear();
     m_keysByPosition.clear();
     m_objectCount = 0;
 }
 
-bool JsonValueBuilder::walk(ondemand::value root, Value& result)
+// The grammar as a few states that jump to each other (a loop over a state variable would test
+// the state at every token): `value` reads the value at the current token, `complete` files the
+// value just read in the open container and takes the separator after it, `member` reads a key.
+bool JsonValueBuilder::walk(Value& result)
 {
-    if (!begin(root, result))
-        return false;
-    while (!m_open.empty()) {
-        ondemand::value child;
-        switch (next(m_open.back(), child)) {
-        case Step::Child:
-            if (!begin(child, result))
-                return false;
-            break;
-        case Step::End:
-            close(result);
-            break;
-        case Step::Failed:
+    const char* const text = m_buffer.get();
+    std::uint32_t* const positions = m_scanner->structural_indexes.get();
+    const std::uint32_t* const last = positions + m_scanner->n_structural_indexes;
+    // Past the last token is the zero after the text, which starts nothing.
+    positions[m_scanner->n_structural_indexes] = std::uint32_t(m_length);
+    const std::uint32_t* at = positions;
+    Container* open = nullptr;
+    Value value;
+
+value : {
+    const char* const token = text + *at;
+    switch (*token) {
+    case '{':
+    case '[': {
+        if (m_open.size() == maximumDepth)
             return false;
+        const bool isDictionary = *token == '{';
+        Container& container = m_open.emplace_back();
+        open = &container;
+        container.isDictionary = isDictionary;
+        container.start = isDictionary ? m_entries.size() : m_elements.size();
+        if (isDictionary)
+            container.serial = ++m_objectCount;
+        ++at;
+        if (text[*at] == (isDictionary ? '}' : ']')) {
+            ++at;
+            goto close;
         }
+        if (isDictionary)
+            goto member;
+        goto value;
     }
-    return true;
-}
-
-bool JsonValueBuilder::begin(ondemand::value json, Value& result)
-{
-    ondemand::json_type type;
-    if (json.type().get(type))
-        return false;
-    if (type == ondemand::json_type::array || type == ondemand::json_type::object)
-        return open(json, type == ondemand::json_type::object);
-    Value& slot = destination(result);
-    buildIn(slot, [&] { return scalarValue(json, type); });
-    return !slot.isAbsent();
-}
-
-bool JsonValueBuilder::open(ondemand::value json, bool isDictionary)
-{
-    // The list around the text is one more level.
-    if (m_open.size() > maximumDepth || m_open.size() + 1 >= m_parser.max_depth())
-        return false;
-    Container container;
-    container.isDictionary = isDictionary;
-    if (isDictionary) {
-        ondemand::object object;
-        if (json.get_object().get(object) || object.begin().get(container.members))
+    case '"': {
+        std::string_view string;
+        if (!readString(token, text + at[1], string))
             return false;
-        container.start = m_entryCount;
-        container.serial = ++m_objectCount;
+        value = Value(string);
+        break;
+    }
+    case 't':
+    case 'f':
+    case 'n': {
+        const char* const end = tokenEnd(token, text + at[1]);
+        if (isToken(token, end, "true"))
+            value = Value::boolean(true);
+        else if (isToken(token, end, "false"))
+            value = Value::boolean(false);
+        else if (isToken(token, end, "null"))
+            value = Value::null();
+        else
+            return false;
+        break;
+    }
+    case '-':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        value = numberFromToken(token, tokenEnd(token, text + at[1]));
+        if (value.isAbsent())
+            return false;
+        break;
+    default:
+        return false;
+    }
+    ++at;
+}
+
+complete : {
+    if (open == nullptr) {
+        result = std::move(value);
+        return at == last;
+    }
+    const char separator = text[*at++];
+    if (open->isDictionary) {
+        storeMember(std::move(value), *open);
+        if (separator == ',')
+            goto member;
+        if (separator != '}')
+            return false;
     } else {
-        ondemand::array array;
-        if (json.get_array().get(array) || array.begin().get(container.elements))
+        m_elements.push(std::move(value));
+        if (separator == ',')
+            goto value;
+        if (separator != ']')
             return false;
-        container.start = m_elementCount;
     }
-    m_open.push_back(container);
+}
+
+close:
+    value = open->isDictionary ? Value::dictionaryAdopting(m_entries.takeFrom(open->start), m_arena)
+                               : Value::listAdopting(m_elements.takeFrom(open->start), m_arena);
+    m_open.pop_back();
+    open = m_open.empty() ? nullptr : &m_open.back();
+    goto complete;
+
+member : {
+    const char* const token = text + *at;
+    const char* const next = text + at[1];
+    if (*token != '"' || *next != ':')
+        return false;
+    open->key = readKey(token, next, open->position++);
+    if (open->key == nullptr)
+        return false;
+    at += 2;
+    goto value;
+}
+}
+
+bool JsonValueBuilder::readString(const char* token, const char* next, std::string_view& text)
+{
+    const char* const end = next[-1] == '"' ? next : tokenEnd(token, next);
+    if (end - token < 2 || end[-1] != '"')
+        return false;
+    const std::string_view written(token + 1, std::size_t(end - token - 2));
+    return unescape(written, text);
+}
+
+bool JsonValueBuilder::unescape(std::string_view written, std::string_view& text)
+{
+    if (std::memchr(written.data(), '\\', written.size()) == nullptr) {
+        text = written;
+        return true;
+    }
+    const std::size_t needed = written.size() + simdjson::SIMDJSON_PADDING;
+    if (m_unescapedCapacity < needed) {
+        m_unescapedCapacity = std::max(needed, m_unescapedCapacity * 2);
+        m_unescaped = std::make_unique_for_overwrite<char[]>(m_unescapedCapacity);
+    }
+    auto* const first = reinterpret_cast<std::uint8_t*>(m_unescaped.get());
+    const std::uint8_t* const end
+        = m_scanner->parse_string(reinterpret_cast<const std::uint8_t*>(written.data()), first);
+    if (end == nullptr)
+        return false;
+    text = std::string_view(m_unescaped.get(), std::size_t(end - first));
     return true;
 }
 
-JsonValueBuilder::Step JsonValueBuilder::next(Container& container, ondemand::value& child)
+// The common cases of a member, kept inline in the walk; the others are calls of their own.
+[[gnu::always_inline]] inline JsonValueBuilder::Key* JsonValueBuilder::readKey(
+    const char* token, const char* next, std::size_t position)
 {
-    // As a range-for does: step past the member just read, then test for the end.
-    const bool started = std::exchange(container.started, true);
-    if (container.isDictionary) {
-        auto& members = container.members;
-        if (started)
-            ++members;
-        if (members == ondemand::object_iterator())
-            return Step::End;
-        ondemand::field field;
-        if ((*members).get(field))
-            return Step::Failed;
-        container.key = repeatedKey(field.key(), container.position);
-        if (container.key == nullptr) {
-            std::string_view key;
-            if (field.unescaped_key().get(key))
-                return Step::Failed;
-            container.key = &intern(key, container.position);
-        }
-        ++container.position;
-        child = field.value();
-        return Step::Child;
-    }
-    auto& elements = container.elements;
-    if (started)
-        ++elements;
-    if (elements == ondemand::array_iterator())
-        return Step::End;
-    return (*elements).get(child) ? Step::Failed : Step::Child;
-}
-
-void JsonValueBuilder::close(Value& result)
-{
-    const Container& container = m_open.back();
-    Value value = container.isDictionary
-        ? Value::dictionaryMovingFrom(takeFrom(m_entries, m_entryCount, container.start), m_arena)
-        : Value::listMovingFrom(takeFrom(m_elements, m_elementCount, container.start), m_arena);
-    m_open.pop_back();
-    destination(result) = std::move(value);
-}
-
-Value& JsonValueBuilder::destination(Value& result)
-{
-    if (m_open.empty())
-        return result;
-    Container& container = m_open.back();
-    if (container.isDictionary)
-        return entryFor(*container.key, container).value;
-    return pushSlot(m_elements, m_elementCount);
-}
-
-DictionaryEntry& JsonValueBuilder::entryFor(Key& key, const Container& container)
-{
-    // Objects are numbered as they open, so a key last used by a later object was used inside
-    // this one, which may or may not hold it as well; an earlier one means this object has not.
-    std::size_t index = m_entryCount;
-    if (key.object == container.serial) {
-        index = key.index;
-    } else if (key.object > container.serial) {
-        for (std::size_t at = container.start; at != m_entryCount; ++at) {
-            if (m_entries[at].key.textView().data() == key.view.data()) {
-                index = at;
-                break;
-            }
-        }
-    }
-    key.object = container.serial;
-    key.index = index;
-    if (index != m_entryCount) {
-        m_entries[index].value = Value();
-        return m_entries[index];
-    }
-    DictionaryEntry& entry = pushSlot(m_entries, m_entryCount);
-    buildIn(entry.key, [&key] { return key.text; });
-    return entry;
-}
-
-JsonValueBuilder::Key* JsonValueBuilder::repeatedKey(
-    simdjson::ondemand::raw_json_string written, std::size_t position) const
-{
-    // The objects of a list mostly repeat the previous object's keys in the same order; a key
-    // without quotes or backslashes is written as its text, so the written bytes can be compared.
-    if (position >= m_keysByPosition.size())
+    const char* const end = next[-1] == '"' ? next : tokenEnd(token, next);
+    if (end - token < 2 || end[-1] != '"')
         return nullptr;
-    Key* recent = m_keysByPosition[position];
-    if (!recent->plain)
-        return nullptr;
-    // The empty text has no storage: its null pointer must not reach a byte comparison, even of
-    // no bytes. The written key is empty when its closing quote comes first.
-    if (recent->view.empty())
-        return written.raw()[0] == '"' ? recent : nullptr;
-    return written.unsafe_is_equal(recent->view) ? recent : nullptr;
+    const std::string_view written(token + 1, std::size_t(end - token - 2));
+    // The objects of a list mostly repeat the previous object's keys in the same order, written
+    // the same way: the same bytes make the same key.
+    if (position < m_keysByPosition.size()) [[likely]] {
+        Key* const recent = m_keysByPosition[position];
+        if (sameBytes(recent->written, written)) [[likely]]
+            return recent;
+    }
+    return internKey(written, position);
 }
 
-JsonValueBuilder::Key& JsonValueBuilder::intern(std::string_view text, std::size_t position)
+JsonValueBuilder::Key* JsonValueBuilder::internKey(std::string_view written, std::size_t position)
 {
-    if (position < m_keysByPosition.size() && m_keysByPosition[position]->view == text)
-        return *m_keysByPosition[position];
     if (position >= m_keysByPosition.size())
         m_keysByPosition.resize(position + 1);
+    std::string_view text;
+    if (!unescape(written, text))
+        return nullptr;
     auto found = m_keys.find(text);
     if (found == m_keys.end()) {
         Value stored(text);
         const std::string_view view = stored.textView();
-        const bool plain = view.find_first_of("\"\\") == std::string_view::npos;
-        found = m_keys.emplace(view, Key { std::move(stored), view, plain }).first;
+        found = m_keys.emplace(view, Key { std::move(stored), written }).first;
     }
     m_keysByPosition[position] = &found->second;
-    return found->second;
+    return &found->second;
+}
+
+[[gnu::always_inline]] inline void JsonValueBuilder::storeMember(Value value, Container& container)
+{
+    Key& key = *container.key;
+    // Objects are numbered as they open, so a key last used by an earlier object is new to this
+    // one.
+    if (key.object < container.serial) [[likely]] {
+        key.object = container.serial;
+        key.index = m_entries.size();
+        m_entries.push(DictionaryEntry { key.text, std::move(value) });
+        return;
+    }
+    storeRepeatedMember(std::move(value), container);
+}
+
+void JsonValueBuilder::storeRepeatedMember(Value value, Container& container)
+{
+    Key& key = *container.key;
+    // A key last used by this object is a duplicate; one last used by a later object was used
+    // inside this one, which may or may not hold it as well.
+    std::size_t index = key.index;
+    if (key.object > container.serial) {
+        const char* const identity = key.text.textView().data();
+        index = container.start;
+        while (index != m_entries.size() && m_entries[index].key.textView().data() != identity)
+            ++index;
+    }
+    key.object = container.serial;
+    key.index = index;
+    if (index != m_entries.size())
+        m_entries[index].value = std::move(value);
+    else
+        m_entries.push(DictionaryEntry { key.text, std::move(value) });
 }
 
 } // namespace Foundation

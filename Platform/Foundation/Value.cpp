@@ -196,18 +196,6 @@ void Value::destroyStorage() noexcept
     m_kind = Kind::Absent;
 }
 
-Value Value::null()
-{
-    return Value(Kind::Null);
-}
-
-Value Value::integer(std::int64_t number)
-{
-    Value value(Kind::Integer);
-    value.m_integer = number;
-    return value;
-}
-
 Value Value::real(double number)
 {
     Value value(Kind::Real);
@@ -228,13 +216,6 @@ Value Value::decimal(const Decimal& number)
         value.adoptStorage(storage);
         value.m_storedDecimal = true;
     }
-    return value;
-}
-
-Value Value::boolean(bool flag)
-{
-    Value value(Kind::Boolean);
-    value.m_integer = flag ? 1 : 0;
     return value;
 }
 
@@ -264,20 +245,20 @@ Value Value::dictionary(std::vector<DictionaryEntry> entries)
     return value;
 }
 
-Value Value::dictionaryMovingFrom(std::span<DictionaryEntry> entries, ValueArena* arena)
+Value Value::dictionaryAdopting(std::span<DictionaryEntry> entries, ValueArena* arena)
 {
     Value value(Kind::Dictionary);
     auto* storage = DictionaryStorage::allocate(entries.size(), arena);
-    storage->appendAll(entries, true);
+    storage->adoptAll(entries);
     value.adoptStorage(storage);
     return value;
 }
 
-Value Value::listMovingFrom(std::span<Value> elements, ValueArena* arena)
+Value Value::listAdopting(std::span<Value> elements, ValueArena* arena)
 {
     Value value(Kind::List);
     auto* storage = ListStorage::allocate(elements.size(), arena);
-    storage->appendAll(elements, true);
+    storage->adoptAll(elements);
     value.adoptStorage(storage);
     return value;
 }

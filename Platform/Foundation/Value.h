@@ -90,11 +90,12 @@ public:
     static Value list(std::vector<Value> elements = {});
     static Value dictionary(std::initializer_list<std::pair<std::string_view, Value>> entries = {});
     static Value dictionary(std::vector<DictionaryEntry> entries);
-    // Containers made by moving the given members out; the members are left absent. With an
-    // arena, a small container's memory comes from it.
-    static Value dictionaryMovingFrom(
+    // Containers that adopt the given members as they lie: their bytes move in, and the memory
+    // they leave holds no value any more (to be neither read nor destroyed). With an arena, a
+    // small container's memory comes from it.
+    static Value dictionaryAdopting(
         std::span<DictionaryEntry> entries, ValueArena* arena = nullptr);
-    static Value listMovingFrom(std::span<Value> elements, ValueArena* arena = nullptr);
+    static Value listAdopting(std::span<Value> elements, ValueArena* arena = nullptr);
     static Value data(std::string bytes);
     static Value url(std::string_view text);
     // Seconds since 1 January 1970.
@@ -215,6 +216,25 @@ struct DictionaryEntry {
 namespace ValueDetail {
 inline constinit const Value absent;
 } // namespace ValueDetail
+
+inline Value Value::null()
+{
+    return Value(Kind::Null);
+}
+
+inline Value Value::integer(std::int64_t number)
+{
+    Value value(Kind::Integer);
+    value.m_integer = number;
+    return value;
+}
+
+inline Value Value::boolean(bool flag)
+{
+    Value value(Kind::Boolean);
+    value.m_integer = flag ? 1 : 0;
+    return value;
+}
 
 inline std::string_view Value::textView() const
 {

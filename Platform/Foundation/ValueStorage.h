@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -98,6 +99,15 @@ template <typename Element> struct ArrayStorage : Storage {
                 new (data() + size) Element(element);
             ++size;
         }
+    }
+    // Appends the elements' bytes as they lie: a value's storage is behind a pointer, so its bytes
+    // can move; the memory they leave holds no value any more.
+    void adoptAll(std::span<Element> elements)
+    {
+        if (elements.empty())
+            return;
+        std::memcpy(static_cast<void*>(data() + size), elements.data(), elements.size_bytes());
+        size += std::uint32_t(elements.size());
     }
     static void destroy(ArrayStorage* storage)
     {
