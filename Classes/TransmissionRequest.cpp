@@ -110,7 +110,8 @@ void TransmissionRequest::requestFinished(Network::HttpRequest& request)
         reportFailure(nullptr);
         return;
     }
-    const Value reply = Foundation::readJson(request.responseString());
+    // The text goes as soon as it is read, before the observers build from the reply.
+    const Value reply = Foundation::readJson(request.takeResponseString());
     if (!isSuccessfulReply(reply)) {
         reportFailure(nullptr);
         return;

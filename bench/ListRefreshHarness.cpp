@@ -18,6 +18,7 @@
 #include "ServerViewController.h"
 #include "TransmissionServerSettings.h"
 
+#include "Foundation/MemoryAllocator.h"
 #include "Foundation/NotificationCenter.h"
 #include "UIKit/NavigationController.h"
 #include "UIKit/ViewController.h"
@@ -95,6 +96,8 @@ std::string memoryBreakdown()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // As the application starts.
+    Foundation::MemoryAllocator::keepLargeBlocksApart();
     QApplication application(argc, argv);
     if (argc < 4) {
         std::fprintf(stderr, "usage: %s PORT cpu|memory|stall SECONDS\n", argv[0]);

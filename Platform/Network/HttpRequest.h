@@ -76,6 +76,9 @@ public:
     // Inflated and decoded by the Content-Type's charset (ISO-8859-1 when none), as
     // HttpResponseBody says; a compressed body that does not inflate fails the request with code 1.
     const std::string& responseString() const { return m_responseString; }
+    // The same text handed over, leaving the request's empty: a long answer need not stay in
+    // memory beside what its reader makes of it.
+    std::string takeResponseString() { return std::exchange(m_responseString, std::string()); }
     const std::optional<HttpError>& error() const { return m_error; }
 
 protected:

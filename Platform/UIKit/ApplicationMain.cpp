@@ -1,5 +1,6 @@
 #include "UIKit/Application.h"
 
+#include "Foundation/MemoryAllocator.h"
 #include "Foundation/SystemLog.h"
 #include "UIKit/ApplicationDelegate.h"
 #include "UIKit/InterfaceFile.h"
@@ -69,6 +70,7 @@ int applicationMain(
         Foundation::SystemLog::write(std::string("No application class ") + principalClassName);
         return 1;
     }
+    Foundation::MemoryAllocator::keepLargeBlocksApart();
     std::unique_ptr<QApplication> qtApplication;
     if (!QApplication::instance())
         qtApplication = std::make_unique<QApplication>(argc, argv);

@@ -14,6 +14,7 @@
 #include "ServerViewController.h"
 #include "TransmissionServerSettings.h"
 
+#include "Foundation/MemoryAllocator.h"
 #include "Foundation/NotificationCenter.h"
 #include "Security/CredentialStore.h"
 #include "Security/MemoryCredentialStore.h"
@@ -276,6 +277,8 @@ int main(int argc, char** argv)
     }
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int torrents = argc > 2 ? std::atoi(argv[2]) : 10000;
+    // As the application starts.
+    Foundation::MemoryAllocator::keepLargeBlocksApart();
     QApplication application(argc, argv);
     Security::CredentialStore::setCurrent(std::make_unique<Security::MemoryCredentialStore>());
     QProcess daemon;

@@ -248,8 +248,10 @@ TEST_F(HttpRequestTest, ALongAnswerArrivesWhole)
         // Without a charset the bytes are ISO-8859-1, each above ASCII two bytes in UTF-8.
         const QByteArray text
             = form.contentType.isEmpty() ? QString::fromLatin1(sent).toUtf8() : sent;
-        EXPECT_TRUE(request->responseString() == text.toStdString())
-            << form.what << ": " << request->responseString().size() << " bytes of " << text.size();
+        ASSERT_EQ(request->responseString().size(), std::size_t(text.size())) << form.what;
+        const std::string taken = request->takeResponseString();
+        EXPECT_TRUE(taken == text.toStdString()) << form.what;
+        EXPECT_EQ(request->responseString(), "") << form.what;
     }
 }
 
