@@ -5,8 +5,8 @@
 //
 // Usage: ListRefreshHarness PORT MODE SECONDS
 //   cpu:    automatic refresh on (every 3 s); whole-process CPU time per list answer from
-//           /proc/self/stat over SECONDS, counted from the first answer, and resident memory
-//           after 20 answers.
+//           /proc/self/stat over SECONDS, counted from 10 s after the first answer (and, for
+//           comparison, from the first answer on), and resident memory after 20 answers.
 //   memory: the automatic refresh's own action run again as soon as each list answer has been
 //           handled; resident memory at answers 20, 100 and 1,000 (SECONDS bounds the run).
 //   idle:   as cpu, with automatic refresh left off: what the screen costs between refreshes.
@@ -172,25 +172,45 @@ int main(int argc, char** argv)
             if (mode == "memory")
                 QTimer::singleShot(0, [&] { screen->autoRefreshData(); });
         });
-    QTimer::singleShot(seconds * 1000 + 30'000, &application, &QCoreApplication::quit);
+    // CPU is counted once the screen has settled: by then the strip has faded in (every frame of
+    // that fade repaints the whole header), the first rows are painted and the font caches warm.
+    // The figure from the first answer on is printed too.
+    constexpr qint64 warmUpMilliseconds = 10'000;
+    double cpuAtSettled = 0;
+    int answersAtSettled = 0;
+    QElapsedTimer sinceSettled;
+    QTimer::singleShot(
+        warmUpMilliseconds + seconds * 1000 + 30'000, &application, &QCoreApplication::quit);
     QTimer measured;
     QObject::connect(&measured, &QTimer::timeout, [&] {
-        if (answers > 0 && sinceFirst.elapsed() >= qint64(seconds) * 1000)
+        if (answers == 0)
+            return;
+        if (!sinceSettled.isValid() && sinceFirst.elapsed() >= warmUpMilliseconds) {
+            cpuAtSettled = processCpuMilliseconds();
+            answersAtSettled = answers;
+            sinceSettled.start();
+        }
+        if (sinceSettled.isValid() && sinceSettled.elapsed() >= qint64(seconds) * 1000)
             QCoreApplication::quit();
     });
     measured.start(100);
     application.exec();
 
-    const double cpu = processCpuMilliseconds() - cpuAtFirst;
-    const double wall = double(sinceFirst.elapsed());
+    const double cpuEnd = processCpuMilliseconds();
+    const double cpu = sinceSettled.isValid() ? cpuEnd - cpuAtSettled : 0;
+    const double wall = sinceSettled.isValid() ? double(sinceSettled.elapsed()) : 0;
+    const int answersSettled = answers - answersAtSettled;
     std::printf(
         "mode=%s\nlist-answers=%d\nfailed=%d\n", mode.c_str(), answers, int(screen->gotError()));
-    std::printf("seconds=%.1f\ncpu-ms=%.0f\n", wall / 1000, cpu);
-    // The first answer came before counting started.
-    if (answers > 1)
-        std::printf("cpu-ms-per-answer=%.1f\n", cpu / (answers - 1));
+    std::printf(
+        "seconds=%.1f\ncpu-ms=%.0f\nlist-answers-counted=%d\n", wall / 1000, cpu, answersSettled);
+    if (answersSettled > 0)
+        std::printf("cpu-ms-per-answer=%.1f\n", cpu / answersSettled);
     if (wall > 0)
         std::printf("cpu-ms-per-3s=%.1f\n", cpu / wall * 3000);
+    // The first answer came before counting started.
+    if (answers > 1)
+        std::printf("cpu-ms-per-answer-from-first=%.1f\n", (cpuEnd - cpuAtFirst) / (answers - 1));
     std::printf("rss-mb-at-20=%.1f\nrss-mb-at-100=%.1f\nrss-mb-at-1000=%.1f\nrss-mb-end=%.1f\n",
         residentAt20, residentAt100, residentAt1000, residentMegabytes());
     std::printf("%s", breakdownAt20.c_str());

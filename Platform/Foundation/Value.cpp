@@ -10,7 +10,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace Foundation {
 
@@ -89,9 +91,52 @@ int compareReals(double left, double right)
 
 namespace ValueDetail {
 
+namespace {
+
+// Blocks freed by one answer wait here for the next one, up to a bound: a block handed back to
+// the system and asked for again costs its pages' faults on every refresh.
+class SpareBlocks {
+public:
+    // Never destroyed: values in static storage may give their blocks back during exit.
+    static SpareBlocks& shared()
+    {
+        static SpareBlocks* const spares = new SpareBlocks;
+        return *spares;
+    }
+    void* take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.empty())
+            return nullptr;
+        void* block = m_blocks.back();
+        m_blocks.pop_back();
+        return block;
+    }
+    // False when there are enough spares already: the caller frees the block.
+    bool keep(void* block)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_blocks.size() >= kept)
+            return false;
+        m_blocks.push_back(block);
+        return true;
+    }
+
+private:
+    // 8 MB: the blocks of an answer of 10,000 torrents and then some.
+    static constexpr std::size_t kept = 128;
+    SpareBlocks() { m_blocks.reserve(kept); }
+    std::mutex m_mutex;
+    std::vector<void*> m_blocks;
+};
+
+} // namespace
+
 ArenaBlock* ArenaBlock::create()
 {
-    void* memory = std::aligned_alloc(size, size);
+    void* memory = SpareBlocks::shared().take();
+    if (!memory)
+        memory = std::aligned_alloc(size, size);
     if (!memory)
         throw std::bad_alloc();
     auto* block = new (memory) ArenaBlock;
@@ -112,7 +157,8 @@ void* ArenaBlock::take(std::size_t bytes)
 void ArenaBlock::destroy()
 {
     this->~ArenaBlock();
-    std::free(this);
+    if (!SpareBlocks::shared().keep(this))
+        std::free(this);
 }
 
 } // namespace ValueDetail

@@ -401,4 +401,24 @@ TEST(JsonReaderLargeAnswers, WhatIsKeptOutlivesTheAnswer)
         changed, readJson(R"({"id":"eleven","name":"torrent 11","files":[1,2,3,4],"added":1})"));
 }
 
+// The blocks of an answer gone are used again for the next ones: a container kept from an
+// earlier answer sits in a block that is not handed out again while it lives.
+TEST(JsonReaderLargeAnswers, AContainerKeptFromAnEarlierAnswerSurvivesTheNextOnes)
+{
+    const auto answer = [](int round) {
+        std::string text = "[";
+        for (int i = 0; i < 3000; ++i)
+            text += (i ? "," : "") + piece(i + round);
+        return text + "]";
+    };
+    Value kept = readJson(answer(0)).at(1234);
+    const Value expected = readJson(piece(1234));
+    ASSERT_EQ(kept, expected);
+    for (int round = 1; round <= 20; ++round) {
+        const Value next = readJson(answer(round));
+        ASSERT_EQ(next.at(7), readJson(piece(7 + round))) << round;
+        ASSERT_EQ(kept, expected) << "after answer " << round;
+    }
+}
+
 } // namespace
