@@ -27,6 +27,8 @@
 #include "Views/ProgressOverlay.h"
 #include "Views/PullToRefreshHeaderView.h"
 
+#include <utility>
+
 using Foundation::Notification;
 using Foundation::Value;
 using namespace UIKit;
@@ -269,10 +271,8 @@ void ServerViewController::fileTorrents(const Value& torrents)
 {
     std::vector<SharedTorrentList> previous;
     for (const SharedTorrentList& list :
-        { m_stoppedList, m_downloadingList, m_seedingList, m_activeList, m_othersList }) {
-        previous.push_back(std::make_shared<TorrentList>(std::move(*list)));
-        list->clear();
-    }
+        { m_stoppedList, m_downloadingList, m_seedingList, m_activeList, m_othersList })
+        previous.push_back(std::make_shared<TorrentList>(std::exchange(*list, {})));
     releaseAtNextTurn(std::move(previous));
     for (const Value& element : torrents.elements()) {
         std::shared_ptr<TorrentInfo> torrent = TorrentInfo::fromTorrent(element);

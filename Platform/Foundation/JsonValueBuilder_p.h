@@ -17,13 +17,6 @@
 
 namespace Foundation {
 
-// Builds the values of one JSON text at a time (readJson's rules). simdjson finds where every
-// token starts (and checks the UTF-8 and the strings' characters on the way); the grammar is
-// walked here over those positions, with a stack of open containers instead of recursion, so
-// nesting is bounded by the depth limit and not by the thread's stack. Members are collected on
-// scratch stacks kept between reads, so each container gets storage of exact size, and object keys
-// are interned for the text, so the same key in every object of a long list is one shared text.
-// One builder serves one thread.
 // The members of the open containers, one stack for each kind: live values below the count, raw
 // memory above it. A closed container adopts its members' bytes, so the slots they leave need no
 // clearing.
@@ -76,6 +69,13 @@ private:
     std::size_t m_capacity = 0;
 };
 
+// Builds the values of one JSON text at a time (readJson's rules). simdjson finds where every
+// token starts (and checks the UTF-8 and the strings' characters on the way); the grammar is
+// walked here over those positions, with a stack of open containers instead of recursion, so
+// nesting is bounded by the depth limit and not by the thread's stack. Members are collected on
+// scratch stacks kept between reads, so each container gets storage of exact size, and object keys
+// are interned for the text, so the same key in every object of a long list is one shared text.
+// One builder serves one thread.
 class JsonValueBuilder final {
 public:
     static constexpr std::size_t maximumDepth = 1024;
